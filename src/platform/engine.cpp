@@ -1,0 +1,125 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+namespace ashgrove {
+namespace {
+
+void AdvanceParticles(Node& node, float deltaTime) {
+    if (!node.ActiveSelf()) return;
+    if (Particles* ps = node.particles()) ps->Advance(deltaTime);
+    for (const auto& child : node.Children()) AdvanceParticles(*child, deltaTime);
+}
+
+}  // namespace
+
+Engine::Engine() : root_(std::make_unique<Node>("")) {}
+
+Engine::~Engine() {
+    // Behaviours unregister from the scheduler as the tree goes, so the tree goes first.
+    root_->DestroyChildren();
+}
+
+void Engine::Frame(float realSeconds) {
+    clock.Tick(realSeconds);
+    input.BeginFrame();
+    inFrame_ = true;
+    queue.Drain();
+    scheduler.RunUpdates();
+    AdvanceParticles(*root_, clock.DeltaTime());
+    scheduler.RunSteps();
+    inFrame_ = false;
+    std::vector<NodeRef> doomed;
+    doomed.swap(doomed_);
+    for (const NodeRef& ref : doomed) {
+        if (Node* n = ref.get()) DestroyNow(*n);
+    }
+}
+
+void Engine::Destroy(Node& node) {
+    if (&node == root_.get()) return;
+    if (!inFrame_) {
+        DestroyNow(node);
+        return;
+    }
+    node.SetActive(false);
+    doomed_.push_back(NodeRef(node));
+}
+
+void Engine::DestroyNow(Node& node) {
+    if (Node* parent = node.Parent()) parent->DestroyChild(&node);
+}
+
+void Engine::RegisterScene(int number, std::string name, std::function<void(Node&)> build) {
+    if (Scene* existing = FindScene(number)) {
+        existing->name = std::move(name);
+        existing->build = std::move(build);
+        return;
+    }
+    scenes_.push_back({number, std::move(name), std::move(build), {}});
+}
+
+Engine::Scene* Engine::FindScene(int number) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const Scene& s) { return s.number == number; });
+    return it == scenes_.end() ? nullptr : &*it;
+}
+
+const Engine::Scene* Engine::FindScene(int number) const {
+    return const_cast<Engine*>(this)->FindScene(number);
+}
+
+void Engine::BuildScene(Scene& scene) {
+    Node& root = root_->AddChild(scene.name);
+    scene.root = NodeRef(root);
+    if (scene.build) scene.build(root);
+}
+
+bool Engine::LoadScene(int number) {
+    Scene* scene = FindScene(number);
+    if (!scene) return false;
+    for (Scene& s : scenes_) {
+        if (Node* r = s.root.get()) DestroyNow(*r);
+        s.root = {};
+    }
+    BuildScene(*scene);
+    return true;
+}
+
+bool Engine::LoadSceneAdditive(int number, std::function<void()> onLoaded) {
+    if (!FindScene(number)) return false;
+    queue.Post([this, number, onLoaded = std::move(onLoaded)] {
+        Scene* scene = FindScene(number);
+        if (!scene) return;
+        if (!scene->root) BuildScene(*scene);
+        if (onLoaded) onLoaded();
+    });
+    return true;
+}
+
+bool Engine::UnloadScene(int number) {
+    Scene* scene = FindScene(number);
+    if (!scene || !scene->root) return false;
+    Node* r = scene->root.get();
+    scene->root = {};
+    Destroy(*r);
+    return true;
+}
+
+bool Engine::IsSceneLoaded(int number) const {
+    const Scene* scene = FindScene(number);
+    return scene && scene->root;
+}
+
+Node* Engine::SceneRoot(int number) const {
+    const Scene* scene = FindScene(number);
+    return scene ? scene->root.get() : nullptr;
+}
+
+void Engine::RequestQuit(std::string reason) {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    quitReason_ = std::move(reason);
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,89 @@
+#pragma once
+// The engine object: owns the scene root, the frame clock, the scheduler, the main-thread
+// queue and input, runs one frame at a time, loads and unloads the game's scenes as named
+// root nodes, and carries the quit request. Backends (headless, window) drive Frame().
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frame_clock.h"
+#include "platform/input.h"
+#include "platform/main_thread_queue.h"
+#include "platform/node.h"
+#include "platform/scheduler.h"
+
+namespace ashgrove {
+
+// The virtual canvas every layout is written for.
+inline constexpr float kCanvasWidth = 540.0f;
+inline constexpr float kCanvasHeight = 960.0f;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame of `realSeconds`: the main-thread queue, the behaviours' updates, particle
+    // time, the step chains, then the nodes destroyed during the frame.
+    void Frame(float realSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    Node& Root() { return *root_; }
+    Node* Find(std::string_view path) { return root_->Find(path); }
+    // Destroys a node at the end of the current frame (hidden until then), or at once between
+    // frames. The root itself is never destroyed.
+    void Destroy(Node& node);
+
+    // Scenes: a number, the name of its root node and the function that builds its content.
+    void RegisterScene(int number, std::string name, std::function<void(Node& sceneRoot)> build);
+    // Unloads every loaded scene and loads this one, at once. False for an unknown number.
+    bool LoadScene(int number);
+    // Loads the scene beside the loaded ones at the start of the next frame, then calls
+    // `onLoaded`. False for an unknown number.
+    bool LoadSceneAdditive(int number, std::function<void()> onLoaded = {});
+    // Destroys the scene's root node (at the end of the frame when inside one).
+    bool UnloadScene(int number);
+    bool IsSceneLoaded(int number) const;
+    Node* SceneRoot(int number) const;
+
+    void RequestQuit(std::string reason);
+    bool QuitRequested() const { return quitRequested_; }
+    const std::string& QuitReason() const { return quitReason_; }
+
+    // Window size in pixels, for letterboxing; the headless backend keeps the canvas size.
+    Vec2 screenSize{kCanvasWidth, kCanvasHeight};
+    // Plays the interface tap sound; empty until the sound manager installs it.
+    std::function<void()> uiTapSound;
+
+    FrameClock clock;
+    Scheduler scheduler{clock};
+    MainThreadQueue queue;
+
+private:
+    struct Scene {
+        int number;
+        std::string name;
+        std::function<void(Node&)> build;
+        NodeRef root;
+    };
+    Scene* FindScene(int number);
+    const Scene* FindScene(int number) const;
+    void BuildScene(Scene& scene);
+    void DestroyNow(Node& node);
+
+    std::unique_ptr<Node> root_;
+    std::vector<Scene> scenes_;
+    std::vector<NodeRef> doomed_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    std::string quitReason_;
+
+public:
+    // Declared after the root, which it refers to.
+    Input input{*root_};
+};
+
+}  // namespace ashgrove

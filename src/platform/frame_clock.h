@@ -1,0 +1,33 @@
+#pragma once
+// Frame time as the game reads it: the scaled step of this frame (deltaTime), the time since
+// start in frame time and in real (unscaled) time, and the number of frames run.
+#include <cstdint>
+
+namespace ashgrove {
+
+class FrameClock {
+public:
+    // Starts a frame that took `realSeconds` of real time (negative counts as 0).
+    void Tick(float realSeconds);
+
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // Sum of the frame times so far; kept in double so that long sessions do not drift.
+    double Time() const { return time_; }
+    double RealTime() const { return realTime_; }
+    std::int64_t FrameCount() const { return frameCount_; }
+
+    // Frame time = real time x scale; 0 pauses everything measured in frame time.
+    float timeScale = 1.0f;
+    // The frame rate the backend aims for; the headless backend steps exactly 1 / this.
+    int targetFrameRate = 60;
+
+private:
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double realTime_ = 0.0;
+    std::int64_t frameCount_ = 0;
+};
+
+}  // namespace ashgrove

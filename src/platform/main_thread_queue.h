@@ -1,0 +1,24 @@
+#pragma once
+// Completions posted from any thread (web requests, cloud saves, ads) and run on the main
+// thread when the engine drains the queue once per frame.
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace ashgrove {
+
+class MainThreadQueue {
+public:
+    // Safe from any thread.
+    void Post(std::function<void()> task);
+    // Main thread only. Runs the tasks posted before the call, in posting order; tasks they
+    // post run at the next drain. Returns how many ran.
+    std::size_t Drain();
+    std::size_t Pending() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> tasks_;
+};
+
+}  // namespace ashgrove

@@ -1,0 +1,183 @@
+#include "platform/node.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+
+namespace ashgrove {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+    lifetime_.End();
+    // Behaviours go first: they may still look at the widgets and children while stopping.
+    behaviours_.clear();
+    children_.clear();
+}
+
+Node& Node::Root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return *n;
+}
+
+Node* Node::Child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+Node& Node::AddChild(std::string name) {
+    auto child = std::make_unique<Node>(std::move(name));
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+bool Node::DestroyChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return false;
+    // Unlink first so that nothing running in the child's destructor sees it in the tree.
+    std::unique_ptr<Node> doomed = std::move(*it);
+    children_.erase(it);
+    doomed.reset();
+    return true;
+}
+
+void Node::DestroyChildren() {
+    std::vector<std::unique_ptr<Node>> doomed;
+    doomed.swap(children_);
+    doomed.clear();
+}
+
+bool Node::SetParent(Node& newParent) {
+    if (!parent_) return false;
+    for (Node* n = &newParent; n; n = n->parent_) {
+        if (n == this) return false;
+    }
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = &newParent;
+    newParent.children_.push_back(std::move(self));
+    return true;
+}
+
+void Node::SetAsLastSibling() {
+    if (parent_) SetParent(*parent_);
+}
+
+std::size_t Node::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return i;
+    }
+    return 0;
+}
+
+bool Node::ActiveInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->active_) return false;
+    }
+    return true;
+}
+
+Vec3 Node::WorldPosition() const {
+    if (!parent_) return localPosition;
+    Vec3 origin = parent_->WorldPosition();
+    Vec3 s = parent_->WorldScale();
+    return {origin.x + localPosition.x * s.x, origin.y + localPosition.y * s.y,
+            origin.z + localPosition.z * s.z};
+}
+
+void Node::SetWorldPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec3 origin = parent_->WorldPosition();
+    Vec3 s = parent_->WorldScale();
+    // A zero scale flattens the axis; keep the local value rather than divide by zero.
+    auto local = [](float w, float o, float sc, float keep) {
+        return sc != 0.0f ? (w - o) / sc : keep;
+    };
+    localPosition = {local(world.x, origin.x, s.x, localPosition.x),
+                     local(world.y, origin.y, s.y, localPosition.y),
+                     local(world.z, origin.z, s.z, localPosition.z)};
+}
+
+Vec3 Node::WorldScale() const {
+    Vec3 s = localScale;
+    for (const Node* n = parent_; n; n = n->parent_) {
+        s = {s.x * n->localScale.x, s.y * n->localScale.y, s.z * n->localScale.z};
+    }
+    return s;
+}
+
+float Node::WorldAlpha() const {
+    float a = 1.0f;
+    for (const Node* n = this; n; n = n->parent_) a *= n->alpha;
+    return a;
+}
+
+Node* Node::Find(std::string_view path) {
+    return const_cast<Node*>(static_cast<const Node*>(this)->Find(path));
+}
+
+const Node* Node::Find(std::string_view path) const {
+    const Node* n = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (const auto& c : n->children_) {
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        n = next;
+    }
+    return n;
+}
+
+std::string Node::Path() const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n->parent_; n = n->parent_) chain.push_back(n);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name_;
+    }
+    return path;
+}
+
+Node* Node::FindWithTag(std::string_view wanted) {
+    if (tag == wanted) return this;
+    for (const auto& c : children_) {
+        if (Node* found = c->FindWithTag(wanted)) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+template <class T>
+T& Ensure(std::unique_ptr<T>& slot) {
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
+}
+}  // namespace
+
+Image& Node::AddImage() { return Ensure(image_); }
+Text& Node::AddText() { return Ensure(text_); }
+Outline& Node::AddOutline() { return Ensure(outline_); }
+Button& Node::AddButton() { return Ensure(button_); }
+Particles& Node::AddParticles() { return Ensure(particles_); }
+Animator& Node::AddAnimator() { return Ensure(animator_); }
+
+}  // namespace ashgrove

@@ -1,0 +1,128 @@
+#pragma once
+// A node of the scene graph: a named element with a parent, owned children (creation order is
+// draw order, later on top), an active flag, a local transform, an alpha, a rect size, the
+// widgets it carries and the behaviours it owns. Backends draw it; tests read it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lifetime.h"
+#include "platform/vector_math.h"
+#include "platform/widgets.h"
+
+namespace ashgrove {
+
+class Behaviour;
+class Engine;
+class Node;
+
+using NodeRef = WeakRef<Node>;
+
+class Node {
+public:
+    explicit Node(std::string name);
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Node* Parent() const { return parent_; }
+    // The top of this node's tree.
+    Node& Root();
+
+    // Children in draw order.
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Node* Child(std::size_t index) const;
+    Node& AddChild(std::string name);
+    // Destroys the child and its subtree at once; false when it is not a child of this node.
+    // Use Engine::Destroy from inside a frame when the child's own behaviours may be running.
+    bool DestroyChild(Node* child);
+    void DestroyChildren();
+    // Moves this node under another parent, on top of its children. Refused (false) for the
+    // node itself, one of its descendants, or a node without a parent (a root).
+    bool SetParent(Node& newParent);
+    void SetAsLastSibling();
+    std::size_t SiblingIndex() const;
+
+    bool ActiveSelf() const { return active_; }
+    void SetActive(bool active) { active_ = active; }
+    // Active itself and every ancestor active.
+    bool ActiveInHierarchy() const;
+
+    // Local transform in canvas units relative to the parent; rotation in euler degrees.
+    Vec3 localPosition;
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+    Vec3 rotation;
+    // Multiplies into every picture and text of the subtree when drawn.
+    float alpha = 1.0f;
+    // The rect of the node's widgets, centred on its position, in local units.
+    Vec2 size;
+    // A free label for look-ups by kind ("Player").
+    std::string tag;
+
+    // World transform: rotation is not applied to positions (the game only turns leaf pictures).
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 world);
+    Vec3 WorldScale() const;
+    float WorldAlpha() const;
+
+    // A path of child names below this node: "Menu/Options/Close". "" is this node itself.
+    Node* Find(std::string_view path);
+    const Node* Find(std::string_view path) const;
+    // The names from below the top root down to this node, joined by "/"; "" for the root.
+    std::string Path() const;
+    // The first node of the subtree (this one included) with the tag, in draw order.
+    Node* FindWithTag(std::string_view tag);
+
+    // Widgets: Add* creates the part, or returns the one the node already has.
+    Image* image() const { return image_.get(); }
+    Text* text() const { return text_.get(); }
+    Outline* outline() const { return outline_.get(); }
+    Button* button() const { return button_.get(); }
+    Particles* particles() const { return particles_.get(); }
+    Animator* animator() const { return animator_.get(); }
+    Image& AddImage();
+    Text& AddText();
+    Outline& AddOutline();
+    Button& AddButton();
+    Particles& AddParticles();
+    Animator& AddAnimator();
+
+    // Creates a behaviour owned by this node: T(engine, this, args...). It lives until the node
+    // is destroyed.
+    template <class T, class... Args>
+    T& AddBehaviour(Engine& engine, Args&&... args) {
+        auto owned = std::make_unique<T>(engine, this, std::forward<Args>(args)...);
+        T& ref = *owned;
+        behaviours_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetBehaviour() const {
+        for (const auto& b : behaviours_) {
+            if (auto* typed = dynamic_cast<T*>(b.get())) return typed;
+        }
+        return nullptr;
+    }
+
+    std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
+
+private:
+    std::string name_;
+    Node* parent_ = nullptr;
+    bool active_ = true;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::unique_ptr<Image> image_;
+    std::unique_ptr<Text> text_;
+    std::unique_ptr<Outline> outline_;
+    std::unique_ptr<Button> button_;
+    std::unique_ptr<Particles> particles_;
+    std::unique_ptr<Animator> animator_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Lifetime lifetime_;
+};
+
+}  // namespace ashgrove

@@ -1,0 +1,239 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/frame_clock.h"
+#include "platform/node.h"
+
+namespace ashgrove {
+
+namespace detail {
+
+struct StepChain {
+    enum class Kind { action, wait, waitRealtime, waitUntil, waitWhile, nextFrame };
+    struct Step {
+        Kind kind;
+        float seconds = 0.0f;
+        std::function<void()> action;
+        std::function<bool()> condition;
+    };
+    std::vector<Step> steps;
+    std::size_t index = 0;
+    bool waiting = false;
+    double waitStart = 0.0;
+    std::int64_t waitFrame = 0;
+    bool owned = false;
+    std::weak_ptr<const void> owner;
+    bool cancelled = false;
+    bool done = false;
+
+    bool Ended() const { return done || cancelled || (owned && owner.expired()); }
+};
+
+}  // namespace detail
+
+using detail::StepChain;
+using Kind = StepChain::Kind;
+
+namespace {
+
+// Waits end within this much of their length, so that sums of float frame steps that land a
+// hair short of the length (0.7f is just below 0.7) do not cost a whole extra frame.
+constexpr double kWaitSlack = 1e-6;
+
+bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+void StepHandle::Cancel() {
+    if (auto chain = chain_.lock()) chain->cancelled = true;
+}
+
+bool StepHandle::Running() const {
+    auto chain = chain_.lock();
+    return chain && !chain->Ended();
+}
+
+StepBuilder::StepBuilder(Scheduler& scheduler, std::shared_ptr<StepChain> chain)
+    : scheduler_(&scheduler), chain_(std::move(chain)) {}
+
+StepBuilder::StepBuilder(StepBuilder&& other) noexcept
+    : scheduler_(other.scheduler_), chain_(std::move(other.chain_)), started_(other.started_) {
+    other.started_ = true;
+}
+
+StepBuilder::~StepBuilder() {
+    if (!started_ && chain_) Start();
+}
+
+StepBuilder& StepBuilder::Then(std::function<void()> action) {
+    if (chain_ && !started_) chain_->steps.push_back({Kind::action, 0.0f, std::move(action), {}});
+    return *this;
+}
+
+StepBuilder& StepBuilder::Wait(float seconds) {
+    if (chain_ && !started_) chain_->steps.push_back({Kind::wait, seconds, {}, {}});
+    return *this;
+}
+
+StepBuilder& StepBuilder::WaitRealtime(float seconds) {
+    if (chain_ && !started_) chain_->steps.push_back({Kind::waitRealtime, seconds, {}, {}});
+    return *this;
+}
+
+StepBuilder& StepBuilder::WaitUntil(std::function<bool()> condition) {
+    if (chain_ && !started_) {
+        chain_->steps.push_back({Kind::waitUntil, 0.0f, {}, std::move(condition)});
+    }
+    return *this;
+}
+
+StepBuilder& StepBuilder::WaitWhile(std::function<bool()> condition) {
+    if (chain_ && !started_) {
+        chain_->steps.push_back({Kind::waitWhile, 0.0f, {}, std::move(condition)});
+    }
+    return *this;
+}
+
+StepBuilder& StepBuilder::NextFrame() {
+    if (chain_ && !started_) chain_->steps.push_back({Kind::nextFrame, 0.0f, {}, {}});
+    return *this;
+}
+
+StepHandle StepBuilder::Start() {
+    if (started_ || !chain_) return StepHandle(chain_);
+    started_ = true;
+    scheduler_->Launch(chain_);
+    return StepHandle(chain_);
+}
+
+Scheduler::Scheduler(const FrameClock& clock) : clock_(clock) {}
+
+Scheduler::~Scheduler() = default;
+
+StepBuilder Scheduler::Steps() { return StepBuilder(*this, std::make_shared<StepChain>()); }
+
+StepBuilder Scheduler::Steps(const Node& owner) { return Steps(owner.Watch()); }
+
+StepBuilder Scheduler::Steps(const Behaviour& owner) { return Steps(owner.Watch()); }
+
+StepBuilder Scheduler::Steps(std::weak_ptr<const void> ownerLifetime) {
+    auto chain = std::make_shared<StepChain>();
+    chain->owned = true;
+    chain->owner = std::move(ownerLifetime);
+    return StepBuilder(*this, std::move(chain));
+}
+
+void Scheduler::CancelOwned(const std::weak_ptr<const void>& owner) {
+    for (auto& chain : chains_) {
+        if (chain->owned && SameOwner(chain->owner, owner)) chain->cancelled = true;
+    }
+}
+
+void Scheduler::CancelSteps(const Node& owner) { CancelOwned(owner.Watch()); }
+
+void Scheduler::CancelSteps(const Behaviour& owner) { CancelOwned(owner.Watch()); }
+
+std::size_t Scheduler::RunningChains() const {
+    return static_cast<std::size_t>(
+        std::count_if(chains_.begin(), chains_.end(), [](const auto& c) { return !c->Ended(); }));
+}
+
+void Scheduler::Launch(const std::shared_ptr<StepChain>& chain) {
+    if (!Advance(*chain)) chains_.push_back(chain);
+}
+
+// Runs the chain as far as it goes this frame; true once it has ended.
+bool Scheduler::Advance(StepChain& chain) {
+    for (;;) {
+        if (chain.Ended() || chain.index >= chain.steps.size()) {
+            chain.done = true;
+            return true;
+        }
+        StepChain::Step& step = chain.steps[chain.index];
+        if (step.kind == Kind::action) {
+            ++chain.index;
+            if (step.action) step.action();
+            continue;
+        }
+        bool realtime = step.kind == Kind::waitRealtime;
+        if (!chain.waiting) {
+            chain.waiting = true;
+            chain.waitFrame = clock_.FrameCount();
+            chain.waitStart = realtime ? clock_.RealTime() : clock_.Time();
+            bool timed = step.kind == Kind::wait || realtime;
+            bool passesAtOnce =
+                (timed && step.seconds <= 0.0f) ||
+                (step.kind == Kind::waitUntil && (!step.condition || step.condition())) ||
+                (step.kind == Kind::waitWhile && (!step.condition || !step.condition()));
+            if (!passesAtOnce) return false;
+        } else {
+            if (chain.waitFrame == clock_.FrameCount()) return false;
+            bool satisfied = true;
+            switch (step.kind) {
+                case Kind::wait:
+                case Kind::waitRealtime: {
+                    double now = realtime ? clock_.RealTime() : clock_.Time();
+                    satisfied = now - chain.waitStart + kWaitSlack >= step.seconds;
+                    break;
+                }
+                case Kind::waitUntil: satisfied = !step.condition || step.condition(); break;
+                case Kind::waitWhile: satisfied = !step.condition || !step.condition(); break;
+                default: break;
+            }
+            if (!satisfied) return false;
+        }
+        chain.waiting = false;
+        ++chain.index;
+    }
+}
+
+void Scheduler::RunSteps() {
+    std::size_t count = chains_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<StepChain> chain = chains_[i];
+        if (!chain->done) Advance(*chain);
+    }
+    std::erase_if(chains_, [](const auto& c) { return c->Ended(); });
+}
+
+void Scheduler::Add(Behaviour* behaviour) {
+    incoming_.push_back({behaviour, clock_.FrameCount()});
+}
+
+void Scheduler::Remove(Behaviour* behaviour) {
+    std::erase_if(incoming_, [&](const Entry& e) { return e.behaviour == behaviour; });
+    for (auto& e : updates_) {
+        if (e.behaviour == behaviour) e.behaviour = nullptr;
+    }
+    if (!updating_) std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+}
+
+std::size_t Scheduler::BehaviourCount() const {
+    std::size_t live = static_cast<std::size_t>(std::count_if(
+        updates_.begin(), updates_.end(), [](const Entry& e) { return e.behaviour; }));
+    return live + incoming_.size();
+}
+
+void Scheduler::RunUpdates() {
+    std::int64_t frame = clock_.FrameCount();
+    auto ready = [&](const Entry& e) { return e.addedInFrame < frame; };
+    for (const Entry& e : incoming_) {
+        if (ready(e)) updates_.push_back(e);
+    }
+    std::erase_if(incoming_, ready);
+
+    updating_ = true;
+    std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = updates_[i].behaviour;
+        if (b && b->IsActiveAndEnabled()) b->Update(clock_.DeltaTime());
+    }
+    updating_ = false;
+    std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,119 @@
+#pragma once
+// Per-frame updates and timed steps. A step chain reads top to bottom where it is written:
+//
+//     engine.scheduler.Steps(*node)
+//         .Wait(0.5f)                          // frame time
+//         .Then([&] { banner.SetActive(true); })
+//         .WaitUntil([&] { return loaded; })
+//         .WaitRealtime(1.0f)                  // real time, ignores the time scale
+//         .Then([&] { ... });
+//
+// The chain starts when the builder expression ends (or at Start(), which also hands back a
+// handle to cancel it): steps up to the first wait run at once, inside the call. A wait that
+// begins in frame N is first checked in frame N + 1, so every wait but Wait(<= 0) lasts at
+// least one frame; Wait(s) ends in the first frame whose frame time since the wait began is
+// at least s (to a microsecond), so Wait(0.5f) started before frame 1 at 60 fps ends in
+// frame 30. WaitUntil and WaitWhile test their condition at once and then once per frame.
+// A chain with an owner ends (without running further steps) once the owner is destroyed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ashgrove {
+
+class Behaviour;
+class FrameClock;
+class Node;
+class Scheduler;
+
+namespace detail {
+struct StepChain;
+}
+
+class StepHandle {
+public:
+    StepHandle() = default;
+    // Ends the chain: no further step runs. Safe from inside one of its own steps.
+    void Cancel();
+    bool Running() const;
+
+private:
+    friend class StepBuilder;
+    explicit StepHandle(std::weak_ptr<detail::StepChain> chain) : chain_(std::move(chain)) {}
+    std::weak_ptr<detail::StepChain> chain_;
+};
+
+class StepBuilder {
+public:
+    StepBuilder(StepBuilder&& other) noexcept;
+    StepBuilder(const StepBuilder&) = delete;
+    StepBuilder& operator=(const StepBuilder&) = delete;
+    StepBuilder& operator=(StepBuilder&&) = delete;
+    // Starts the chain unless Start() already did.
+    ~StepBuilder();
+
+    StepBuilder& Then(std::function<void()> action);
+    // Frame time (scaled); 0 or less does not wait.
+    StepBuilder& Wait(float seconds);
+    // Real time; 0 or less does not wait.
+    StepBuilder& WaitRealtime(float seconds);
+    StepBuilder& WaitUntil(std::function<bool()> condition);
+    StepBuilder& WaitWhile(std::function<bool()> condition);
+    StepBuilder& NextFrame();
+    StepHandle Start();
+
+private:
+    friend class Scheduler;
+    StepBuilder(Scheduler& scheduler, std::shared_ptr<detail::StepChain> chain);
+    Scheduler* scheduler_;
+    std::shared_ptr<detail::StepChain> chain_;
+    bool started_ = false;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(const FrameClock& clock);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    StepBuilder Steps();
+    StepBuilder Steps(const Node& owner);
+    StepBuilder Steps(const Behaviour& owner);
+    StepBuilder Steps(std::weak_ptr<const void> ownerLifetime);
+    // Ends every chain of the owner.
+    void CancelSteps(const Node& owner);
+    void CancelSteps(const Behaviour& owner);
+    std::size_t RunningChains() const;
+
+    // Behaviours call these from their constructor and destructor. One added during a frame
+    // first runs in the next frame; one removed during a frame never runs again.
+    void Add(Behaviour* behaviour);
+    void Remove(Behaviour* behaviour);
+    std::size_t BehaviourCount() const;
+
+    // The engine's frame: updates of the active behaviours, then the step chains.
+    void RunUpdates();
+    void RunSteps();
+
+    const FrameClock& clock() const { return clock_; }
+
+private:
+    friend class StepBuilder;
+    void Launch(const std::shared_ptr<detail::StepChain>& chain);
+    bool Advance(detail::StepChain& chain);
+    void CancelOwned(const std::weak_ptr<const void>& owner);
+
+    struct Entry {
+        Behaviour* behaviour;
+        std::int64_t addedInFrame;
+    };
+    const FrameClock& clock_;
+    std::vector<Entry> updates_;
+    std::vector<Entry> incoming_;
+    std::vector<std::shared_ptr<detail::StepChain>> chains_;
+    bool updating_ = false;
+};
+
+}  // namespace ashgrove

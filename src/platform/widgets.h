@@ -1,0 +1,112 @@
+#pragma once
+// The optional parts a node can carry (at most one of each kind): a picture, a text, an outline
+// effect, a button, a particle effect and an animation state machine. They hold data that the
+// drawing backend reads and tests assert on; only Particles and Animator have behaviour.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace ashgrove {
+
+struct Image {
+    std::string sprite;
+    Color color = Color::White();
+    // A state tint multiplied into the colour when drawn (buttons cross-fade it).
+    Color tint = Color::White();
+    float fillAmount = 1.0f;  // 0..1, the visible part of a bar
+    bool enabled = true;
+    // Taps hit this image when it is enabled, its node is active and the tap is in its rect.
+    bool raycastTarget = false;
+    // With a threshold above 0 the image takes taps only while its alpha is at least that much
+    // (there are no per-pixel alphas here, so the whole picture counts).
+    float alphaHitThreshold = 0.0f;
+};
+
+struct Text {
+    // May hold colour tags: "<color=#FF8>{0}</color>"; see rich_text.h.
+    std::string text;
+    int fontSize = 24;
+    Color color = Color::White();
+    Color tint = Color::White();
+    bool enabled = true;
+    bool raycastTarget = false;
+};
+
+// The outline effect drawn around a text or picture.
+struct Outline {
+    Color effectColor = Color::Black();
+    float distance = 1.0f;
+};
+
+enum class SelectionState { normal = 0, highlighted = 1, pressed = 2, selected = 3, disabled = 4 };
+
+// The colour of each button state, multiplied into its graphics.
+struct ColorBlock {
+    Color normalColor = Color::White();
+    Color highlightedColor = {0.961f, 0.961f, 0.961f, 1.0f};
+    Color pressedColor = {0.784f, 0.784f, 0.784f, 1.0f};
+    Color selectedColor = {0.961f, 0.961f, 0.961f, 1.0f};
+    Color disabledColor = {0.784f, 0.784f, 0.784f, 0.502f};
+    float fadeDuration = 0.1f;  // seconds of real time
+};
+
+struct Button {
+    bool interactable = true;
+    std::function<void()> onClick;
+    ColorBlock colors;
+    // Highlighted, pressed or selected as the backend reports pointer and focus; disabled wins.
+    SelectionState visualState = SelectionState::normal;
+
+    SelectionState State() const { return interactable ? visualState : SelectionState::disabled; }
+};
+
+// A particle effect: headless it only keeps time, so that pools know which effects are busy.
+class Particles {
+public:
+    float duration = 1.0f;  // seconds of frame time
+    bool looping = false;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    float Elapsed() const { return elapsed_; }
+    int PlayCount() const { return playCount_; }
+    // Runs once a frame for effects on active nodes; a non-looping effect stops at its end.
+    void Advance(float deltaTime);
+
+private:
+    bool playing_ = false;
+    float elapsed_ = 0.0f;
+    int playCount_ = 0;
+};
+
+// Named animation states with trigger transitions. A trigger with no transition from the
+// current state is dropped.
+class Animator {
+public:
+    struct Transition {
+        std::string from;  // "" for any state
+        std::string trigger;
+        std::string to;
+    };
+
+    void AddState(std::string name);
+    void AddTransition(std::string from, std::string trigger, std::string to);
+    // The first state added is the current one until something else plays.
+    const std::string& CurrentState() const { return current_; }
+    // False when the state is unknown.
+    bool Play(const std::string& state);
+    // False when no transition takes the trigger from the current state.
+    bool SetTrigger(const std::string& trigger);
+    bool HasState(const std::string& name) const;
+    const std::vector<std::string>& States() const { return states_; }
+
+private:
+    std::vector<std::string> states_;
+    std::vector<Transition> transitions_;
+    std::string current_;
+};
+
+}  // namespace ashgrove
