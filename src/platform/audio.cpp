@@ -1,0 +1,121 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ashgrove {
+
+float AudioClip::Duration() const {
+    if (sampleRate <= 0) return 0.0f;
+    return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+}
+
+std::vector<std::int16_t> ToPcm16(const AudioClip& clip) {
+    std::vector<std::int16_t> pcm;
+    pcm.reserve(clip.samples.size());
+    for (float s : clip.samples) {
+        // NaN would make the conversion undefined; it becomes silence.
+        const float v = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+        pcm.push_back(static_cast<std::int16_t>(std::lround(v * 32767.0f)));
+    }
+    return pcm;
+}
+
+void AudioChannelTags::Tag(std::string tag, AudioChannel* channel) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const auto& e) { return e.first == tag; });
+    if (it != entries_.end()) {
+        if (channel) {
+            it->second = channel;
+        } else {
+            entries_.erase(it);
+        }
+        return;
+    }
+    if (channel) entries_.emplace_back(std::move(tag), channel);
+}
+
+AudioChannel* AudioChannelTags::FindWithTag(std::string_view tag) const {
+    for (const auto& [name, channel] : entries_) {
+        if (name == tag) return channel;
+    }
+    return nullptr;
+}
+
+RecordingAudioChannel::RecordingAudioChannel(RecordingAudioDevice& device, std::string name)
+    : device_(device), name_(std::move(name)) {}
+
+void RecordingAudioChannel::Record(AudioCall::Kind kind, const AudioClipRef& clip,
+                                   float volumeScale) {
+    device_.calls_.push_back(
+        AudioCall{kind, name_, clip ? clip->name : std::string(), volumeScale, pitch_, volume_});
+}
+
+void RecordingAudioChannel::StartVoice(const AudioClipRef& clip, bool main) {
+    const float duration = clip->Duration();
+    // A clip without samples never sounds, so it must not keep the channel busy.
+    if (duration > 0.0f) voices_.push_back(Voice{clip, duration, main});
+}
+
+void RecordingAudioChannel::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
+    Record(AudioCall::Kind::playOneShot, clip, volumeScale);
+    if (clip) StartVoice(clip, false);
+}
+
+void RecordingAudioChannel::Play(const AudioClipRef& clip) {
+    Record(AudioCall::Kind::play, clip, 1.0f);
+    std::erase_if(voices_, [](const Voice& v) { return v.main; });
+    clip_ = clip;
+    if (clip) StartVoice(clip, true);
+}
+
+void RecordingAudioChannel::Stop() {
+    Record(AudioCall::Kind::stop, nullptr, 1.0f);
+    voices_.clear();
+}
+
+bool RecordingAudioChannel::IsPlaying() const { return !voices_.empty(); }
+
+void RecordingAudioChannel::SetPitch(float pitch) {
+    if (std::isfinite(pitch)) pitch_ = pitch;
+    Record(AudioCall::Kind::setPitch, nullptr, 1.0f);
+}
+
+void RecordingAudioChannel::SetVolume(float volume) {
+    if (std::isfinite(volume)) volume_ = std::clamp(volume, 0.0f, 1.0f);
+    Record(AudioCall::Kind::setVolume, nullptr, 1.0f);
+}
+
+void RecordingAudioChannel::Advance(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    // A negative pitch plays backwards at the same speed; pitch 0 holds the sound.
+    const float played = seconds * std::fabs(pitch_);
+    for (Voice& v : voices_) v.remaining -= played;
+    std::erase_if(voices_, [](const Voice& v) { return v.remaining <= 0.0f; });
+}
+
+RecordingAudioChannel& RecordingAudioDevice::CreateChannel(std::string name) {
+    channels_.push_back(std::make_unique<RecordingAudioChannel>(*this, std::move(name)));
+    return *channels_.back();
+}
+
+RecordingAudioChannel* RecordingAudioDevice::Find(std::string_view name) const {
+    for (const auto& channel : channels_) {
+        if (channel->Name() == name) return channel.get();
+    }
+    return nullptr;
+}
+
+void RecordingAudioDevice::Advance(float seconds) {
+    for (const auto& channel : channels_) channel->Advance(seconds);
+}
+
+std::vector<AudioCall> RecordingAudioDevice::Calls(AudioCall::Kind kind) const {
+    std::vector<AudioCall> out;
+    for (const AudioCall& call : calls_) {
+        if (call.kind == kind) out.push_back(call);
+    }
+    return out;
+}
+
+}  // namespace ashgrove
