@@ -1,0 +1,165 @@
+// The scene graph as tests read it: paths, activity, transforms, widgets, scene loading and
+// the JSON dump.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/scene_dump.h"
+
+namespace ashgrove {
+namespace {
+
+TEST(NodeTest, PathsFindAndActivity) {
+    Node root("");
+    Node& c = root.AddChild("A").AddChild("B").AddChild("C");
+    EXPECT_EQ(c.Path(), "A/B/C");
+    EXPECT_EQ(root.Find("A/B/C"), &c);
+    EXPECT_EQ(root.Find(c.Path()), &c);
+    EXPECT_EQ(root.Find("A/X/C"), nullptr);
+    EXPECT_EQ(root.Find(""), &root);
+    EXPECT_EQ(root.Find("A")->Find("B/C"), &c);
+
+    EXPECT_TRUE(c.ActiveInHierarchy());
+    root.Find("A")->SetActive(false);
+    EXPECT_TRUE(c.ActiveSelf());
+    EXPECT_FALSE(c.ActiveInHierarchy());
+}
+
+TEST(NodeTest, WorldTransformFollowsParents) {
+    Node root("");
+    Node& parent = root.AddChild("P");
+    parent.localPosition = {10, 20, 0};
+    parent.localScale = {2, 2, 1};
+    parent.alpha = 0.5f;
+    Node& child = parent.AddChild("C");
+    child.localPosition = {5, -5, 0};
+    child.alpha = 0.5f;
+    EXPECT_EQ(child.WorldPosition(), (Vec3{20, 10, 0}));
+    EXPECT_FLOAT_EQ(child.WorldAlpha(), 0.25f);
+    child.SetWorldPosition({0, 0, 0});
+    EXPECT_EQ(child.localPosition, (Vec3{-5, -10, 0}));
+}
+
+TEST(NodeTest, ReparentingRefusesCycles) {
+    Node root("");
+    Node& a = root.AddChild("A");
+    Node& b = a.AddChild("B");
+    EXPECT_FALSE(a.SetParent(b));
+    EXPECT_FALSE(a.SetParent(a));
+    EXPECT_TRUE(b.SetParent(root));
+    EXPECT_EQ(root.Find("B"), &b);
+    EXPECT_EQ(b.SiblingIndex(), 1u);
+}
+
+TEST(NodeTest, WeakRefsReadNullOnceTheNodeIsGone) {
+    Node root("");
+    Node& a = root.AddChild("A");
+    NodeRef ref(a);
+    EXPECT_EQ(ref.get(), &a);
+    root.DestroyChild(&a);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_FALSE(ref.Unset());
+}
+
+TEST(WidgetTest, ParticlesStopAfterTheirDurationUnlessLooping) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    Particles& ps = engine.Root().AddChild("Fx").AddParticles();
+    ps.duration = 0.5f;
+    ps.Play();
+    backend.RunFrames(29);
+    EXPECT_TRUE(ps.IsPlaying());
+    backend.RunFrames(1);
+    EXPECT_FALSE(ps.IsPlaying());
+    ps.looping = true;
+    ps.Play();
+    backend.Advance(2.0);
+    EXPECT_TRUE(ps.IsPlaying());
+}
+
+TEST(WidgetTest, AnimatorFollowsTriggersOfTheCurrentState) {
+    Animator a;
+    a.AddState("Idle");
+    a.AddState("Attack");
+    a.AddState("Die");
+    a.AddTransition("Idle", "attack", "Attack");
+    a.AddTransition("Attack", "done", "Idle");
+    a.AddTransition("", "die", "Die");
+    EXPECT_EQ(a.CurrentState(), "Idle");
+    EXPECT_FALSE(a.SetTrigger("done"));
+    EXPECT_TRUE(a.SetTrigger("attack"));
+    EXPECT_EQ(a.CurrentState(), "Attack");
+    EXPECT_TRUE(a.SetTrigger("die"));
+    EXPECT_EQ(a.CurrentState(), "Die");
+    EXPECT_FALSE(a.Play("Fly"));
+    EXPECT_TRUE(a.Play("Idle"));
+}
+
+TEST(EngineTest, AdditiveLoadNotifiesOnTheNextFrameAndUnloadWaitsForTheFrameEnd) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    engine.RegisterScene(0, "Loading", [](Node& r) { r.AddChild("Bar"); });
+    engine.RegisterScene(1, "Game", [](Node& r) { r.AddChild("Menu"); });
+    ASSERT_TRUE(engine.LoadScene(0));
+    EXPECT_NE(engine.Find("Loading/Bar"), nullptr);
+    EXPECT_FALSE(engine.LoadSceneAdditive(7));
+
+    bool loaded = false;
+    ASSERT_TRUE(engine.LoadSceneAdditive(1, [&] {
+        loaded = true;
+        EXPECT_TRUE(engine.UnloadScene(0));
+        // Still there (hidden) until the frame ends.
+        EXPECT_NE(engine.Find("Loading"), nullptr);
+    }));
+    EXPECT_FALSE(engine.IsSceneLoaded(1));
+    backend.RunFrames(1);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(engine.IsSceneLoaded(1));
+    EXPECT_FALSE(engine.IsSceneLoaded(0));
+    EXPECT_EQ(engine.Find("Loading"), nullptr);
+    EXPECT_NE(engine.Find("Game/Menu"), nullptr);
+
+    // A single load replaces every scene but keeps other roots (the persistent group).
+    engine.Root().AddChild("Immortals");
+    engine.LoadScene(0);
+    EXPECT_FALSE(engine.IsSceneLoaded(1));
+    EXPECT_NE(engine.Find("Immortals"), nullptr);
+}
+
+TEST(EngineTest, QuitKeepsTheFirstReason) {
+    Engine engine;
+    engine.RequestQuit("back key");
+    engine.RequestQuit("other");
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.QuitReason(), "back key");
+}
+
+TEST(SceneDumpTest, WritesActiveNodesWithTextsButtonsAndImages) {
+    Node root("");
+    Node& w = root.AddChild("Win");
+    w.AddText().text = "<color=#FF8>12</color> \"gold\"";
+    w.AddButton().interactable = false;
+    Image& img = w.AddImage();
+    img.sprite = "coin";
+    img.color = {1, 0, 0, 0.5f};
+    w.AddChild("Hidden").SetActive(false);
+    w.AddChild("Shown");
+
+    EXPECT_EQ(DumpScene(w),
+              R"({"name":"Win","path":"Win","text":"12 \"gold\"","button":{"interactable":false},)"
+              R"("image":{"sprite":"coin","color":"#FF000080","fill":1,"enabled":true},)"
+              R"("children":[{"name":"Shown","path":"Win/Shown"}]})");
+    SceneDumpOptions raw;
+    raw.rawText = true;
+    EXPECT_NE(DumpScene(w, raw).find(R"(<color=#FF8>12</color>)"), std::string::npos);
+}
+
+TEST(SceneDumpTest, QuotesControlCharactersAndBadUtf8) {
+    EXPECT_EQ(JsonQuote("a\nb\\\x01"), R"("a\nb\\\u0001")");
+    EXPECT_EQ(JsonQuote("caf\xC3\xA9"), "\"caf\xC3\xA9\"");
+    EXPECT_EQ(JsonQuote("x\xFFy\xC3"), "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\"");
+    EXPECT_EQ(JsonQuote("\xED\xA0\x80"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
+}
+
+}  // namespace
+}  // namespace ashgrove

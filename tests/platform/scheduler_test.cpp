@@ -1,0 +1,206 @@
+// Timed steps and per-frame updates at their boundaries, on the headless 60 fps step.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+
+namespace ashgrove {
+namespace {
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    Engine engine;
+    HeadlessBackend backend{engine};
+    std::vector<std::int64_t> ran;  // frame numbers on which a step ran
+
+    std::function<void()> Mark() {
+        return [this] { ran.push_back(engine.clock.FrameCount()); };
+    }
+};
+
+TEST_F(SchedulerTest, WaitEndsOnTheFirstFrameThatCoversIt) {
+    struct Case {
+        float seconds;
+        std::int64_t frame;
+    };
+    for (Case c : {Case{0.5f, 30}, Case{1.0f / 60.0f, 1}, Case{0.01f, 1}, Case{0.7f, 42},
+                   Case{3.0f, 180}}) {
+        Engine e;
+        HeadlessBackend b(e);
+        std::int64_t at = -1;
+        e.scheduler.Steps().Wait(c.seconds).Then([&] { at = e.clock.FrameCount(); });
+        b.RunFrames(static_cast<int>(c.frame) - 1);
+        EXPECT_EQ(at, -1) << c.seconds;
+        b.RunFrames(1);
+        EXPECT_EQ(at, c.frame) << c.seconds;
+    }
+}
+
+TEST_F(SchedulerTest, StepsBeforeTheFirstWaitRunAtOnceAndZeroWaitsDoNotWait) {
+    engine.scheduler.Steps().Then(Mark()).Wait(0.0f).WaitRealtime(-1.0f).Then(Mark());
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine.scheduler.RunningChains(), 0u);
+}
+
+TEST_F(SchedulerTest, ChainRunsTopToBottomWithEveryWaitKind) {
+    bool ready = false;
+    engine.scheduler.Steps()
+        .Wait(0.5f)
+        .Then(Mark())
+        .WaitUntil([&] { return ready; })
+        .Then(Mark())
+        .NextFrame()
+        .Then(Mark())
+        .WaitRealtime(0.25f)
+        .Then(Mark());
+    engine.clock.timeScale = 0.5f;  // frame time runs at half speed, real time does not
+    backend.RunFrames(60);
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{60}));
+    backend.RunFrames(5);
+    ready = true;
+    backend.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{60, 66}));
+    backend.RunFrames(16);
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{60, 66, 67, 82}));
+}
+
+TEST_F(SchedulerTest, CancelStopsTheChainAlsoFromInsideIt) {
+    auto handle = engine.scheduler.Steps().Wait(0.1f).Then(Mark()).Start();
+    EXPECT_TRUE(handle.Running());
+    handle.Cancel();
+    EXPECT_FALSE(handle.Running());
+    backend.Advance(1.0);
+    EXPECT_TRUE(ran.empty());
+
+    StepHandle self;
+    self = engine.scheduler.Steps().NextFrame().Then([&] { self.Cancel(); }).Then(Mark()).Start();
+    backend.RunFrames(2);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(SchedulerTest, ChainOfADestroyedNodeEndsWithoutRunning) {
+    Node& owner = engine.Root().AddChild("Owner");
+    Node& other = engine.Root().AddChild("Other");
+    engine.scheduler.Steps(owner).Then(Mark()).Wait(0.5f).Then(Mark());
+    engine.scheduler.Steps(other).Wait(0.5f).Then(Mark());
+    backend.RunFrames(10);
+    engine.Root().DestroyChild(&owner);
+    backend.RunFrames(30);
+    // The first step ran at start, the other node's chain ran; the destroyed one's did not.
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{0, 30}));
+    EXPECT_EQ(engine.scheduler.RunningChains(), 0u);
+}
+
+TEST_F(SchedulerTest, NodeDestroyedByItsOwnStepIsSafe) {
+    Node& owner = engine.Root().AddChild("Owner");
+    engine.scheduler.Steps(owner).NextFrame().Then([&] { engine.Destroy(owner); }).Then(Mark());
+    backend.RunFrames(1);
+    // Destruction waits for the end of the frame, so the rest of that step still runs.
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(engine.Find("Owner"), nullptr);
+}
+
+TEST_F(SchedulerTest, CancelStepsEndsOnlyTheOwnersChains) {
+    Node& a = engine.Root().AddChild("A");
+    Node& b = engine.Root().AddChild("B");
+    engine.scheduler.Steps(a).NextFrame().Then(Mark());
+    engine.scheduler.Steps(b).NextFrame().Then(Mark());
+    engine.scheduler.CancelSteps(a);
+    backend.RunFrames(1);
+    EXPECT_EQ(ran.size(), 1u);
+}
+
+struct Counter : Behaviour {
+    Counter(Engine& e, Node* n, std::vector<int>* log, int id) : Behaviour(e, n), log(log), id(id) {}
+    void Update(float) override {
+        log->push_back(id);
+        if (onUpdate) onUpdate();
+    }
+    std::vector<int>* log;
+    int id;
+    std::function<void()> onUpdate;
+};
+
+TEST_F(SchedulerTest, UpdatesRunWhileEnabledAndActiveAndJoinOnTheNextFrame) {
+    std::vector<int> log;
+    Node& n = engine.Root().AddChild("N");
+    auto& first = n.AddBehaviour<Counter>(engine, &log, 1);
+    std::unique_ptr<Counter> late;
+    first.onUpdate = [&] {
+        if (!late) late = std::make_unique<Counter>(engine, nullptr, &log, 2);
+    };
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1}));  // registered during the frame: not yet
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 1, 2}));
+    log.clear();
+    first.enabled = false;
+    backend.RunFrames(1);
+    first.enabled = true;
+    n.SetActive(false);
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{2, 2}));
+}
+
+TEST_F(SchedulerTest, BehaviourDestroyedDuringTheFrameDoesNotRun) {
+    std::vector<int> log;
+    Counter first(engine, nullptr, &log, 1);
+    auto second = std::make_unique<Counter>(engine, nullptr, &log, 2);
+    first.onUpdate = [&] { second.reset(); };
+    backend.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 1}));
+    EXPECT_EQ(engine.scheduler.BehaviourCount(), 1u);
+}
+
+TEST_F(SchedulerTest, QueuePostedFromOtherThreadsRunsOnTheNextFrameInOrder) {
+    static constexpr int kThreads = 4, kEach = 250;
+    std::vector<int> seen;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                engine.queue.Post([&seen, t, i] { seen.push_back(t * kEach + i); });
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_TRUE(seen.empty());
+    backend.RunFrames(1);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kEach));
+    // Each thread's posts keep their order.
+    std::vector<int> last(kThreads, -1);
+    for (int v : seen) {
+        EXPECT_GT(v % kEach, last[v / kEach]);
+        last[v / kEach] = v % kEach;
+    }
+}
+
+TEST_F(SchedulerTest, TaskPostedWhileDrainingWaitsForTheNextFrame) {
+    engine.queue.Post([&] { engine.queue.Post(Mark()); });
+    backend.RunFrames(1);
+    EXPECT_TRUE(ran.empty());
+    backend.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{2}));
+}
+
+TEST(HeadlessBackendTest, AdvanceStepsWholeFramesAndCarriesTheRest) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    EXPECT_EQ(backend.Advance(0.5), 30);
+    EXPECT_EQ(backend.Advance(0.01), 0);
+    EXPECT_EQ(backend.Advance(0.01), 1);  // 0.02 s carried: one frame, 0.0033 s left
+    EXPECT_NEAR(backend.Carry(), 0.02 - 1.0 / 60.0, 1e-9);
+    for (int i = 0; i < 60; ++i) backend.Advance(1.0 / 120.0);
+    EXPECT_EQ(engine.clock.FrameCount(), 61);
+    EXPECT_FLOAT_EQ(engine.clock.DeltaTime(), 1.0f / 60.0f);
+    engine.RequestQuit("back key");
+    EXPECT_EQ(backend.RunFrames(5), 0);
+}
+
+}  // namespace
+}  // namespace ashgrove
