@@ -1,0 +1,41 @@
+#pragma once
+// A preferences store held in memory: tests and the headless bot. It keeps the last flushed
+// state apart from the live one, so a test can simulate a crash or a failing disk.
+#include <map>
+#include <string>
+
+#include "platform/store/preferences_store.h"
+
+namespace ashgrove {
+
+class MemoryStore final : public PreferencesStore {
+public:
+    std::optional<StoreValue> Get(std::string_view key) const override;
+    void Set(std::string_view key, StoreValue value) override;
+    bool DeleteKey(std::string_view key) override;
+    std::vector<std::string> Keys() const override;
+
+    // While set, every commit fails and keeps its writes pending, like a full disk.
+    void SetFailCommits(bool fail) { failCommits_ = fail; }
+    // Throws away every write since the last successful commit, as a crash would.
+    void SimulateCrash() { live_ = durable_; }
+    // What a restart would read.
+    const std::map<std::string, StoreValue, std::less<>>& Durable() const { return durable_; }
+
+    int writeCount() const { return writeCount_; }
+    int commitCount() const { return commitCount_; }
+    int failedCommitCount() const { return failedCommitCount_; }
+
+protected:
+    bool Commit() override;
+
+private:
+    std::map<std::string, StoreValue, std::less<>> live_;
+    std::map<std::string, StoreValue, std::less<>> durable_;
+    bool failCommits_ = false;
+    int writeCount_ = 0;
+    int commitCount_ = 0;
+    int failedCommitCount_ = 0;
+};
+
+}  // namespace ashgrove
