@@ -1,0 +1,227 @@
+#include "ui/motion/fades.h"
+
+#include "platform/engine.h"
+#include "ui/motion/faded_graphics.h"
+
+namespace ashgrove {
+namespace {
+
+// Advances a 0..1 progress by one frame. A duration of 0 (or less) ends at once instead of
+// dividing by zero, which would leave the progress NaN when the frame time is 0 too.
+float Step(float t, float deltaTime, float duration) {
+    if (!(duration > 0.0f)) return 2.0f;
+    return t + deltaTime / duration;
+}
+
+void RunOnce(std::function<void()>& slot) {
+    // Moved out first: the callback may start the component again with a new one.
+    auto fn = std::move(slot);
+    slot = nullptr;
+    if (fn) fn();
+}
+
+}  // namespace
+
+// --- Fader ---
+
+Fader::Fader(Engine& engine, Node* node, Node* image) : Behaviour(engine, node) {
+    Node* pic = image ? image : node;
+    fader = NodeRef(pic);
+    if (pic) {
+        col = pic->AddImage().color;
+        // A full-screen picture on top of everything: while shown it takes every tap.
+        engine.input.AddBlocker(*pic);
+    }
+    if (node) node->SetActive(false);
+    enabled = false;
+}
+
+Fader::~Fader() {
+    if (Node* pic = fader.get()) engine().input.RemoveBlocker(*pic);
+}
+
+void Fader::ApplyAlpha(float a) {
+    alpha = a;
+    if (Node* pic = fader.get()) pic->AddImage().color = col.WithAlpha(a);
+}
+
+void Fader::Go(bool fadeIn, float targetAlpha, float duration, std::function<void()> runWhenFinished) {
+    startAlpha = fadeIn ? 0.0f : targetAlpha;
+    endAlpha = fadeIn ? targetAlpha : 0.0f;
+    dur = duration;
+    callback = std::move(runWhenFinished);
+    finished = false;
+    t = 0.0f;
+    ApplyAlpha(startAlpha);
+    SetActiveIfAlive(fader, true);
+    if (node()) node()->SetActive(true);
+    enabled = true;
+}
+
+void Fader::BlockInput() {
+    SetActiveIfAlive(fader, true);
+    if (node()) node()->SetActive(true);
+}
+
+void Fader::UnblockInput() {
+    SetActiveIfAlive(fader, false);
+    if (node()) node()->SetActive(false);
+}
+
+void Fader::Update(float deltaTime) {
+    if (finished) {
+        enabled = false;
+        if (endAlpha == 0.0f && node()) node()->SetActive(false);
+        RunOnce(callback);
+        return;
+    }
+    ApplyAlpha(LerpClamped(startAlpha, endAlpha, t));
+    t = Step(t, deltaTime, dur);
+    if (t >= 1.0f) {
+        ApplyAlpha(endAlpha);
+        finished = true;
+    }
+}
+
+// --- FadeMove ---
+
+FadeMove::FadeMove(Engine& engine, Node* node)
+    : Behaviour(engine, node), controlGO(node), rt(node) {
+    enabled = false;
+}
+
+void FadeMove::Place(float p) {
+    lerpValue = p;
+    pos = {moveCurveX.Evaluate(p), moveCurveY.Evaluate(p), 0.0f};
+    if (Node* n = rt.get()) n->localPosition = pos;
+    SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, fadeCurve.Evaluate(1.0f - p));
+}
+
+void FadeMove::Go(bool show) {
+    showing = show;
+    disableAtEnd = show;
+    t = 0.0f;
+    endLerpValue = show ? 1.0f : 0.0f;
+    Place(show ? 0.0f : 1.0f);
+    SetActiveIfAlive(controlGO, true);
+    enabled = true;
+    if (!(duration > 0.0f)) Finish();
+}
+
+void FadeMove::Update(float deltaTime) {
+    t = Step(t, deltaTime, duration);
+    Place(showing ? t : 1.0f - t);
+    if (t > 1.0f) Finish();
+}
+
+void FadeMove::Finish() {
+    enabled = false;
+    pos = {moveCurveX.Evaluate(lerpValue), moveCurveY.Evaluate(lerpValue), 0.0f};
+    if (Node* n = rt.get()) n->localPosition = pos;
+    SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, fadeCurve.Evaluate(1.0f - endLerpValue));
+    if (disableAtEnd) SetActiveIfAlive(controlGO, false);
+}
+
+// --- FadeScale ---
+
+FadeScale::FadeScale(Engine& engine, Node* node)
+    : Behaviour(engine, node), contents(node), rt(node) {
+    enabled = false;
+}
+
+void FadeScale::Apply(float p) {
+    lerpValue = p;
+    scaleValue = scaleCurve.Evaluate(p);
+    scale = {scaleValue, scaleValue, 0.0f};
+    if (Node* n = rt.get()) n->localScale = scale;
+    SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, LerpClamped(0.0f, endAlpha, p));
+}
+
+void FadeScale::Go(bool show, std::function<void()> cb) {
+    showing = show;
+    disableAtEnd = !show;
+    callback = std::move(cb);
+    t = 0.0f;
+    endLerpValue = show ? 1.0f : 0.0f;
+    Apply(show ? 0.0f : 1.0f);
+    SetActiveIfAlive(contents, true);
+    enabled = true;
+    if (!(duration > 0.0f)) Finish();
+}
+
+void FadeScale::Update(float deltaTime) {
+    t = Step(t, deltaTime, duration);
+    Apply(showing ? t : 1.0f - t);
+    if (t > 1.0f) Finish();
+}
+
+void FadeScale::Finish() {
+    enabled = false;
+    scaleValue = scaleCurve.Evaluate(endLerpValue);
+    scale = {scaleValue, scaleValue, 0.0f};
+    if (Node* n = rt.get()) n->localScale = scale;
+    SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, endAlpha);
+    if (disableAtEnd) SetActiveIfAlive(contents, false);
+    RunOnce(callback);
+}
+
+// --- FadeScaleMove ---
+
+FadeScaleMove::FadeScaleMove(Engine& engine, Node* node)
+    : Behaviour(engine, node), controlGO(node), rt(node) {
+    enabled = false;
+}
+
+void FadeScaleMove::ApplyScaleAndAlpha(float p) {
+    lerpValue = p;
+    scaleValue = scaleCurve.Evaluate(p);
+    scale = {scaleValue, scaleValue, scaleValue};
+    if (Node* n = rt.get()) n->localScale = scale;
+    SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, p);
+}
+
+void FadeScaleMove::Go(bool show, Vec3 dest, std::function<void()> cb) {
+    Vec3 current = rt ? rt->localPosition : Vec3{};
+    if (show) {
+        origPos = current;
+        destPos = dest;
+        shownFrom_ = current;
+    } else {
+        destPos = shownFrom_;
+        origPos = current;
+    }
+    showing = show;
+    disableAtEnd = !show;
+    callback = std::move(cb);
+    t = 0.0f;
+    endLerpValue = show ? 1.0f : 0.0f;
+    ApplyScaleAndAlpha(show ? 0.0f : 1.0f);
+    pos = origPos;
+    if (Node* n = rt.get()) n->localPosition = pos;
+    SetActiveIfAlive(controlGO, true);
+    enabled = true;
+    if (!(duration > 0.0f)) Finish();
+}
+
+void FadeScaleMove::Update(float deltaTime) {
+    t = Step(t, deltaTime, duration);
+    float p = showing ? t : 1.0f - t;
+    float k = t < 1.0f ? t : 1.0f;
+    float bx = origPos.x + (destPos.x - origPos.x) * k;
+    float by = origPos.y + (destPos.y - origPos.y) * k;
+    pos = {moveCurveX.Evaluate(p) * bx, moveCurveY.Evaluate(p) * by, 0.0f};
+    if (Node* n = rt.get()) n->localPosition = pos;
+    ApplyScaleAndAlpha(p);
+    if (t > 1.0f) Finish();
+}
+
+void FadeScaleMove::Finish() {
+    enabled = false;
+    pos = destPos;
+    if (Node* n = rt.get()) n->localPosition = pos;
+    ApplyScaleAndAlpha(endLerpValue);
+    if (disableAtEnd) SetActiveIfAlive(controlGO, false);
+    RunOnce(callback);
+}
+
+}  // namespace ashgrove

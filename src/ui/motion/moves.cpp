@@ -1,0 +1,278 @@
+#include "ui/motion/moves.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "ui/motion/faded_graphics.h"
+
+namespace ashgrove {
+namespace {
+
+// One frame of a 0..1 progress; a duration of 0 or less ends at once rather than divide by 0.
+float Step(float t, float deltaTime, float duration) {
+    if (!(duration > 0.0f)) return 2.0f;
+    return t + deltaTime / duration;
+}
+
+}  // namespace
+
+// --- MenuMoveTo ---
+
+MenuMoveTo::MenuMoveTo(Engine& engine, Node* node) : Behaviour(engine, node), rt(node) {
+    enabled = false;
+}
+
+void MenuMoveTo::Go(bool show) {
+    showing = show;
+    shown = show;
+    startPos = offScreenPos;
+    endPos = onScreenPos;
+    deltaX = endPos.x - startPos.x;
+    deltaY = endPos.y - startPos.y;
+    t = 0.0f;
+    pos = show ? startPos : endPos;
+    if (Node* n = rt.get()) {
+        n->localPosition = pos;
+        n->SetActive(true);
+    }
+    enabled = true;
+    if (!(duration > 0.0f)) Finish();
+}
+
+void MenuMoveTo::Update(float deltaTime) {
+    lerpValue = showing ? t : 1.0f - t;
+    t = Step(t, deltaTime, duration);
+    pos = {startPos.x + motionCurveX.Evaluate(lerpValue) * deltaX,
+           startPos.y + motionCurveY.Evaluate(lerpValue) * deltaY, startPos.z};
+    if (Node* n = rt.get()) n->localPosition = pos;
+    if (t > 1.0f) Finish();
+}
+
+void MenuMoveTo::Finish() {
+    enabled = false;
+    pos = showing ? endPos : startPos;
+    if (Node* n = rt.get()) {
+        n->localPosition = pos;
+        if (DeactivateOnFinish && !showing) n->SetActive(false);
+    }
+}
+
+// --- Move ---
+
+Move::Move(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+
+void Move::Place(float p) {
+    pos = {startPos.x + motionCurveX.Evaluate(p) * deltaX,
+           startPos.y + motionCurveY.Evaluate(p) * deltaY, startPos.z};
+    if (node()) node()->localPosition = pos;
+}
+
+void Move::Go(bool showIt, float dur) {
+    show = showIt;
+    duration = dur;
+    Vec3 current = node() ? node()->localPosition : Vec3{};
+    // Both directions run over the same span, origPos to the in-game spot; hiding plays it
+    // backwards from wherever the node is now.
+    if (show) {
+        origPos = current;
+        startPos = current;
+        endPos = {current.x, inGameYPos, current.z};
+    } else {
+        startPos = origPos;
+        endPos = current;
+    }
+    deltaX = endPos.x - startPos.x;
+    deltaY = endPos.y - startPos.y;
+    t = 0.0f;
+    if (!(duration > 0.0f)) {
+        pos = show ? endPos : startPos;
+        if (node()) node()->localPosition = pos;
+        enabled = false;
+        return;
+    }
+    enabled = true;
+}
+
+void Move::Update(float deltaTime) {
+    lerpValue = show ? t : 1.0f - t;
+    t = Step(t, deltaTime, duration);
+    Place(lerpValue);
+    if (t > 1.0f) {
+        pos = show ? endPos : startPos;
+        if (node()) node()->localPosition = pos;
+        enabled = false;
+    }
+}
+
+// --- MoveTowardsObject ---
+
+MoveTowardsObject::MoveTowardsObject(Engine& engine, Node* node) : Behaviour(engine, node) {
+    enabled = false;
+}
+
+void MoveTowardsObject::Go(const std::string& spriteName, const Node& source,
+                           const Node& destination, int amount, std::function<void(int)> cb,
+                           bool fade, bool playEffect, float flightSpeed) {
+    if (Node* s = sprite.get()) {
+        Image& img = s->AddImage();
+        img.sprite = spriteName;
+        img.color = col.WithAlpha(1.0f);
+    }
+    startPos = source.WorldPosition();
+    endPos = destination.WorldPosition();
+    speed = flightSpeed;
+    float distance = Distance(startPos, endPos);
+    // No distance or no speed: the flight lands on its first frame instead of never or NaN.
+    speedKoef = (distance > 0.0f && speed > 0.0f) ? speed / distance : 1.0e6f;
+    if (movedTransform.Unset() && node()) {
+        movedTransform = NodeRef(node()->ChildCount() > 0 ? node()->Child(0) : node());
+    }
+    if (Node* m = movedTransform.get()) {
+        m->rotation = {};
+        m->localPosition = {};
+        m->SetActive(true);
+    }
+    value = amount;
+    callback = std::move(cb);
+    fadeEffect = fade;
+    playPS = playEffect;
+    PSfinished = !playEffect;
+    if (playEffect) {
+        if (Node* fx = effectPS.get()) fx->AddParticles().Play();
+    }
+    moveFinished = false;
+    t = 0.0f;
+    if (node()) node()->SetActive(true);
+    enabled = true;
+}
+
+void MoveTowardsObject::Update(float deltaTime) {
+    if (!moveFinished) {
+        t += deltaTime * speedKoef;
+        pos = LerpClamped(startPos, endPos, t);
+        if (Node* m = movedTransform.get()) {
+            m->SetWorldPosition(pos);
+            m->rotation.z += 10.0f;
+        }
+        if (fadeEffect) {
+            if (Node* s = sprite.get()) s->AddImage().color.a = t < 1.0f ? 1.0f - t : 0.0f;
+        }
+        if (t > 1.0f) {
+            moveFinished = true;
+            SetActiveIfAlive(movedTransform, false);
+            if (callback) callback(value);
+        }
+    }
+    if (!PSfinished) {
+        Node* fx = effectPS.get();
+        PSfinished = !fx || !fx->particles() || !fx->particles()->IsPlaying();
+    }
+    if (moveFinished && PSfinished) {
+        enabled = false;
+        if (node()) node()->SetActive(false);
+    }
+}
+
+// --- LocationsMove ---
+
+LocationsMove::LocationsMove(Engine& engine, Node* node) : Behaviour(engine, node), rt(node) {
+    enabled = false;
+}
+
+void LocationsMove::Go(Vec3 target, bool smoothMotion) {
+    Node* n = rt.get();
+    if (!n) return;
+    float dx = target.x - n->localPosition.x;
+    float dy = target.y - n->localPosition.y;
+    float squared = dx * dx + dy * dy;
+    if (squared <= 15.0f) return;
+    if (!smoothMotion) {
+        n->localPosition = target;
+        return;
+    }
+    if (setInputBlocked) setInputBlocked(true);
+    startPos = n->localPosition;
+    endPos = target;
+    totalDistance = std::sqrt(squared);
+    t = 0.0f;
+    enabled = true;
+}
+
+void LocationsMove::Update(float deltaTime) {
+    float before = t;
+    t = Step(t, deltaTime, duration);
+    step = t - before;
+    pos = LerpClamped(startPos, endPos, t);
+    if (t > 1.0f) pos = endPos;
+    if (Node* n = rt.get()) n->localPosition = pos;
+    if (t > 1.0f) {
+        enabled = false;
+        if (setInputBlocked) setInputBlocked(false);
+    }
+}
+
+// --- FloatingMarker ---
+
+FloatingMarker::FloatingMarker(Engine& engine, Node* node) : Behaviour(engine, node), rt(node) {
+    enabled = false;
+}
+
+void FloatingMarker::Resett() {
+    enabled = false;
+    origPos = {0.0f, 13.0f, 0.0f};
+    pos = origPos;
+    rot = {};
+    if (Node* n = rt.get()) {
+        n->localPosition = pos;
+        n->rotation = rot;
+    }
+    t = 0.0f;
+    durationRot = Random::Cosmetic().Range(2.5f, 4.5f);
+    coolDown = Random::Cosmetic().Range(0.5f, 1.5f);
+}
+
+void FloatingMarker::PlayEffect(bool lock) {
+    Resett();
+    lockRotation = lock;
+    t = lock ? 0.0f : Random::Cosmetic().Value();
+    enabled = true;
+}
+
+void FloatingMarker::Update(float deltaTime) {
+    Node* n = rt.get();
+    if (lockRotation) {
+        if (coolDown > 0.0f) {
+            coolDown -= deltaTime;
+            return;
+        }
+        t = Step(t, deltaTime, durationRot);
+        rot = {0.0f, 0.0f, rotationCurve.Evaluate(t)};
+        if (t > 1.0f) {
+            rot = {};
+            coolDown = Random::Cosmetic().Range(1.5f, 5.5f);
+            t = 0.0f;
+        }
+        if (n) n->rotation = rot;
+        return;
+    }
+    t = Step(t, deltaTime, durationFloat);
+    pos = {origPos.x + motionCurveX.Evaluate(t), origPos.y + motionCurveY.Evaluate(t), origPos.z};
+    if (n) n->localPosition = pos;
+    if (t > 1.0f) t = 0.0f;
+}
+
+// --- FX_Track_Player ---
+
+FX_Track_Player::FX_Track_Player(Engine& engine, Node* node, Node* followed)
+    : Behaviour(engine, node), myTransform(node) {
+    target = NodeRef(followed ? followed : engine.Root().FindWithTag("Player"));
+}
+
+void FX_Track_Player::Update(float) {
+    Node* me = myTransform.get();
+    Node* followed = target.get();
+    if (me && followed) me->SetWorldPosition(followed->WorldPosition());
+}
+
+}  // namespace ashgrove
