@@ -74,7 +74,9 @@ void RecordingAudioChannel::Stop() {
     voices_.clear();
 }
 
-bool RecordingAudioChannel::IsPlaying() const { return !voices_.empty(); }
+bool RecordingAudioChannel::IsPlaying() const {
+    return !voices_.empty();
+}
 
 void RecordingAudioChannel::SetPitch(float pitch) {
     if (std::isfinite(pitch)) pitch_ = pitch;

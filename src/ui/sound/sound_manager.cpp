@@ -6,12 +6,18 @@
 namespace ashgrove {
 namespace {
 
-bool SoundsOn() { return Globals::playerStats.sounds; }
-bool MusicOn() { return Globals::playerStats.music; }
+bool SoundsOn() {
+    return Globals::playerStats.sounds;
+}
+bool MusicOn() {
+    return Globals::playerStats.music;
+}
 
 }  // namespace
 
-SoundManager::SoundManager() { instance = this; }
+SoundManager::SoundManager() {
+    instance = this;
+}
 
 SoundManager::~SoundManager() {
     if (instance == this) instance = nullptr;
@@ -105,29 +111,75 @@ void SoundManager::SaveOptions() {
     if (saveOptions) saveOptions();
 }
 
-void SoundManager::PlayUITapSound() { PlayOn(UIaudioSource, UItap, 1.0f); }
-void SoundManager::PlaySoundPickTreasure() { PlayEffect(soundPickTreasure, 0.5f); }
-void SoundManager::PlaySoundPickKey() { PlayEffect(soundPickKey); }
-void SoundManager::PlaySoundLocationLocked() { PlayEffect(soundLocationLocked); }
-void SoundManager::PlaySoundLocationDefault() { PlayEffect(soundLocationDefault); }
-void SoundManager::PlaySoundLightningCritical() { PlayEffect(lightningCritical); }
-void SoundManager::PlaySoundDoorOpen() { PlayEffect(soundDoorOpen); }
-void SoundManager::PlaySoundPickPotion() { PlayEffect(potionPick, 1.15f); }
-void SoundManager::PlaySoundPickSomething() { PlayEffect(pickGeneral); }
-void SoundManager::PlaySoundPickCrate() { PlayEffect(pickCrate); }
-void SoundManager::PlaySoundHi() { PlayEffect(soundHi); }
-void SoundManager::PlaySoundPickChest() { PlayEffect(soundPickChest); }
-void SoundManager::PlaySoundUpgrade() { PlayEffect(soundUpgrade, 1.3f); }
-void SoundManager::PlaySoundLevelUp() { PlayEffect(soundLevelUp); }
-void SoundManager::PlaySoundWizardCough() { PlayEffect(soundWizardCough, 1.95f); }
-void SoundManager::PlaySoundWell() { PlayEffect(soundWell, 1.95f); }
-void SoundManager::PlaySoundFountain() { PlayEffect(soundFountain); }
-void SoundManager::PlayImpSound() { PlayEffect(impSound); }
-void SoundManager::PlaySoundHealth() { PlayEffect(soundHealth, 0.7f); }
-void SoundManager::PlaySoundInvincible() { PlayEffect(soundInvincible); }
-void SoundManager::PlaySoundNewQuest() { PlayEffect(soundNewQuest); }
-void SoundManager::PlaySoundQuestProgress() { PlayEffect(soundQuestProgress); }
-void SoundManager::PlaySoundBlock() { PlayEffect(soundSoundBlock); }
+void SoundManager::PlayUITapSound() {
+    PlayOn(UIaudioSource, UItap, 1.0f);
+}
+void SoundManager::PlaySoundPickTreasure() {
+    PlayEffect(soundPickTreasure, 0.5f);
+}
+void SoundManager::PlaySoundPickKey() {
+    PlayEffect(soundPickKey);
+}
+void SoundManager::PlaySoundLocationLocked() {
+    PlayEffect(soundLocationLocked);
+}
+void SoundManager::PlaySoundLocationDefault() {
+    PlayEffect(soundLocationDefault);
+}
+void SoundManager::PlaySoundLightningCritical() {
+    PlayEffect(lightningCritical);
+}
+void SoundManager::PlaySoundDoorOpen() {
+    PlayEffect(soundDoorOpen);
+}
+void SoundManager::PlaySoundPickPotion() {
+    PlayEffect(potionPick, 1.15f);
+}
+void SoundManager::PlaySoundPickSomething() {
+    PlayEffect(pickGeneral);
+}
+void SoundManager::PlaySoundPickCrate() {
+    PlayEffect(pickCrate);
+}
+void SoundManager::PlaySoundHi() {
+    PlayEffect(soundHi);
+}
+void SoundManager::PlaySoundPickChest() {
+    PlayEffect(soundPickChest);
+}
+void SoundManager::PlaySoundUpgrade() {
+    PlayEffect(soundUpgrade, 1.3f);
+}
+void SoundManager::PlaySoundLevelUp() {
+    PlayEffect(soundLevelUp);
+}
+void SoundManager::PlaySoundWizardCough() {
+    PlayEffect(soundWizardCough, 1.95f);
+}
+void SoundManager::PlaySoundWell() {
+    PlayEffect(soundWell, 1.95f);
+}
+void SoundManager::PlaySoundFountain() {
+    PlayEffect(soundFountain);
+}
+void SoundManager::PlayImpSound() {
+    PlayEffect(impSound);
+}
+void SoundManager::PlaySoundHealth() {
+    PlayEffect(soundHealth, 0.7f);
+}
+void SoundManager::PlaySoundInvincible() {
+    PlayEffect(soundInvincible);
+}
+void SoundManager::PlaySoundNewQuest() {
+    PlayEffect(soundNewQuest);
+}
+void SoundManager::PlaySoundQuestProgress() {
+    PlayEffect(soundQuestProgress);
+}
+void SoundManager::PlaySoundBlock() {
+    PlayEffect(soundSoundBlock);
+}
 
 void SoundManager::PlaySoundArtefactFired() {
     AudioChannel* channel = EffectChannel();
@@ -136,7 +188,9 @@ void SoundManager::PlaySoundArtefactFired() {
     channel->PlayOneShot(soundArtefactFired, 0.65f);
 }
 
-void SoundManager::PlayOtherSound(const AudioClipRef& sound) { PlayEffect(sound); }
+void SoundManager::PlayOtherSound(const AudioClipRef& sound) {
+    PlayEffect(sound);
+}
 
 void SoundManager::PlaySoundPickGold() {
     PlayPitched(audioSourceVarPitch, soundPickGold, 0.7f, 1.3f, 1.0f);
@@ -161,11 +215,23 @@ void SoundManager::PlaySoundPlayerDied() {
     PlayPitched(audioSourceVarPitch, clip, 0.65f, 1.2f, 1.0f);
 }
 
-void SoundManager::PlaySoundTutorial() { PlayEffect(tutorialSound); }
-void SoundManager::PlaySoundLightningStun() { PlayEffect(lightningStun); }
-void SoundManager::PlaySoundKilledBoss() { PlayEffect(soundKillBoss); }
-void SoundManager::PlaySoundEquip() { PlayEffect(soundEquip); }
-void SoundManager::PlaySoundMapOpen() { PlayEffect(soundMapOpen, 1.25f); }
-void SoundManager::PlayEating() { PlayEffect(soundEating); }
+void SoundManager::PlaySoundTutorial() {
+    PlayEffect(tutorialSound);
+}
+void SoundManager::PlaySoundLightningStun() {
+    PlayEffect(lightningStun);
+}
+void SoundManager::PlaySoundKilledBoss() {
+    PlayEffect(soundKillBoss);
+}
+void SoundManager::PlaySoundEquip() {
+    PlayEffect(soundEquip);
+}
+void SoundManager::PlaySoundMapOpen() {
+    PlayEffect(soundMapOpen, 1.25f);
+}
+void SoundManager::PlayEating() {
+    PlayEffect(soundEating);
+}
 
 }  // namespace ashgrove

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace ashgrove {
 namespace {
@@ -15,9 +14,81 @@ float HeldGain(const Envelope& e, float t) {
     return e.sustain;
 }
 
+// sin(2 pi phase) from two parabolas: within 0.1 % of the true sine, exact at the peaks and
+// zeros, and several times cheaper than std::sin, which matters when every clip renders at start.
+float FastSine(float phase) {
+    const float q = phase < 0.5f ? phase : phase - 1.0f;
+    const float y = 8.0f * q - 16.0f * q * std::fabs(q);
+    return y + 0.225f * (y * std::fabs(y) - y);
+}
+
+// Envelope::Gain with the divisions taken out of the per-sample loop.
+class EnvelopeRamp {
+public:
+    EnvelopeRamp(const Envelope& e, float hold)
+        : e_(e),
+          hold_(hold),
+          attackRate_(e.attack > 0.0f ? 1.0f / e.attack : 0.0f),
+          decayRate_(e.decay > 0.0f ? (1.0f - e.sustain) / e.decay : 0.0f),
+          releaseRate_(e.release > 0.0f ? 1.0f / e.release : 0.0f),
+          heldLevel_(HeldGain(e, hold)) {}
+
+    float At(float t) const {
+        if (t < hold_) {
+            if (t < e_.attack) return t * attackRate_;
+            const float d = t - e_.attack;
+            return d < e_.decay ? 1.0f - d * decayRate_ : e_.sustain;
+        }
+        const float r = t - hold_;
+        return r < e_.release ? heldLevel_ * (1.0f - r * releaseRate_) : 0.0f;
+    }
+
+private:
+    Envelope e_;
+    float hold_;
+    float attackRate_;
+    float decayRate_;
+    float releaseRate_;
+    float heldLevel_;
+};
+
+template <Waveform W>
+float Shape(float phase, float duty) {
+    if constexpr (W == Waveform::sine) return FastSine(phase);
+    if constexpr (W == Waveform::square) return phase < duty ? 1.0f : -1.0f;
+    if constexpr (W == Waveform::triangle) {
+        return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+    }
+    if constexpr (W == Waveform::saw) return 2.0f * phase - 1.0f;
+    return 0.0f;
+}
+
 std::size_t SamplesFor(float seconds, int sampleRate) {
     if (!(seconds > 0.0f)) return 0;
     return static_cast<std::size_t>(std::ceil(seconds * static_cast<float>(sampleRate)));
+}
+
+// The inner loop, specialised per waveform so the shape is inlined into it. `shape` reads the
+// phase and reports through `wrapped` that the phase went round (noise draws a new value then).
+template <class ShapeFn>
+void FillTone(float* out, std::size_t count, const Tone& tone, float rate, ShapeFn shape) {
+    // A per-sample factor makes the sweep exponential, which the ear hears as even.
+    const float sweep = std::pow(tone.endHz / tone.startHz, 1.0f / static_cast<float>(count));
+    float increment = tone.startHz / rate;  // phase advance per sample
+    float phase = 0.0f;
+    const EnvelopeRamp envelope(tone.envelope, tone.hold);
+    const float step = 1.0f / rate;
+    float t = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] += shape(phase, false) * tone.gain * envelope.At(t);
+        phase += increment;
+        if (phase >= 1.0f) {
+            phase -= std::floor(phase);
+            shape(phase, true);
+        }
+        increment *= sweep;
+        t += step;
+    }
 }
 
 }  // namespace
@@ -43,13 +114,13 @@ float NoiseGenerator::Next() {
 float Oscillate(Waveform wave, float phase, float duty) {
     switch (wave) {
         case Waveform::sine:
-            return std::sin(2.0f * std::numbers::pi_v<float> * phase);
+            return Shape<Waveform::sine>(phase, duty);
         case Waveform::square:
-            return phase < duty ? 1.0f : -1.0f;
+            return Shape<Waveform::square>(phase, duty);
         case Waveform::triangle:
-            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+            return Shape<Waveform::triangle>(phase, duty);
         case Waveform::saw:
-            return 2.0f * phase - 1.0f;
+            return Shape<Waveform::saw>(phase, duty);
         case Waveform::noise:
             return 0.0f;
     }
@@ -67,25 +138,35 @@ void Synth::AddTone(std::vector<float>& buffer, const Tone& tone) const {
     if (count == 0 || !(tone.startHz > 0.0f) || !(tone.endHz > 0.0f)) return;
     const std::size_t offset = SamplesFor(tone.start, sampleRate_);
     if (buffer.size() < offset + count) buffer.resize(offset + count, 0.0f);
-
+    float* out = buffer.data() + offset;
     const float rate = static_cast<float>(sampleRate_);
-    // A per-sample factor makes the sweep exponential, which the ear hears as even.
-    const float sweep = std::pow(tone.endHz / tone.startHz, 1.0f / static_cast<float>(count));
-    float hz = tone.startHz;
-    float phase = 0.0f;
-    NoiseGenerator noise(tone.noiseSeed);
-    float held = noise.Next();
-    for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        const float value = tone.wave == Waveform::noise ? held
-                                                         : Oscillate(tone.wave, phase, tone.duty);
-        buffer[offset + i] += value * tone.gain * tone.envelope.Gain(t, tone.hold);
-        phase += hz / rate;
-        if (phase >= 1.0f) {
-            phase -= std::floor(phase);
-            if (tone.wave == Waveform::noise) held = noise.Next();
+    const float duty = tone.duty;
+    switch (tone.wave) {
+        case Waveform::sine:
+            FillTone(out, count, tone, rate,
+                     [=](float p, bool) { return Shape<Waveform::sine>(p, duty); });
+            break;
+        case Waveform::square:
+            FillTone(out, count, tone, rate,
+                     [=](float p, bool) { return Shape<Waveform::square>(p, duty); });
+            break;
+        case Waveform::triangle:
+            FillTone(out, count, tone, rate,
+                     [=](float p, bool) { return Shape<Waveform::triangle>(p, duty); });
+            break;
+        case Waveform::saw:
+            FillTone(out, count, tone, rate,
+                     [=](float p, bool) { return Shape<Waveform::saw>(p, duty); });
+            break;
+        case Waveform::noise: {
+            NoiseGenerator noise(tone.noiseSeed);
+            float held = noise.Next();
+            FillTone(out, count, tone, rate, [&](float, bool wrapped) {
+                if (wrapped) held = noise.Next();
+                return held;
+            });
+            break;
         }
-        hz *= sweep;
     }
 }
 
@@ -108,6 +189,12 @@ void Synth::Limit(std::vector<float>& buffer, float peak) {
 
 AudioClip Synth::Render(std::string name, std::span<const Tone> tones, float peak) const {
     AudioClip clip{std::move(name), sampleRate_, {}};
+    std::size_t length = 0;
+    for (const Tone& tone : tones) {
+        length = std::max(
+            length, SamplesFor(tone.start, sampleRate_) + SamplesFor(tone.Length(), sampleRate_));
+    }
+    clip.samples.assign(length, 0.0f);
     for (const Tone& tone : tones) AddTone(clip.samples, tone);
     Limit(clip.samples, peak);
     return clip;

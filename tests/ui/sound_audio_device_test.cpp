@@ -1,0 +1,123 @@
+// The recording audio device the sound tests stand on, the channel tags and the PCM export.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "sound_fixture.h"
+
+namespace ashgrove::testing {
+namespace {
+
+TEST(RecordingAudioDevice, ChannelPlaysForTheClipsDurationOverItsPitch) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& channel = device.CreateChannel("fx");
+    channel.PlayOneShot(MakeClip("one", 1.0f), 0.5f);
+    device.Advance(0.9f);
+    EXPECT_TRUE(channel.IsPlaying());
+    device.Advance(0.2f);
+    EXPECT_FALSE(channel.IsPlaying());
+
+    channel.SetPitch(2.0f);
+    channel.PlayOneShot(MakeClip("fast", 1.0f));
+    device.Advance(0.45f);
+    EXPECT_TRUE(channel.IsPlaying());
+    device.Advance(0.1f);
+    EXPECT_FALSE(channel.IsPlaying());
+}
+
+TEST(RecordingAudioDevice, OneShotsOverlapAndStopSilencesAll) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& channel = device.CreateChannel("fx");
+    channel.Play(MakeClip("main", 2.0f));
+    channel.PlayOneShot(MakeClip("a", 1.0f));
+    channel.PlayOneShot(MakeClip("b", 3.0f));
+    EXPECT_EQ(channel.VoiceCount(), 3u);
+    device.Advance(1.5f);
+    EXPECT_EQ(channel.VoiceCount(), 2u);
+    // A new main clip replaces the old one but keeps the one-shots.
+    channel.Play(MakeClip("main2", 2.0f));
+    EXPECT_EQ(channel.VoiceCount(), 2u);
+    EXPECT_EQ(channel.Clip()->name, "main2");
+    channel.Stop();
+    EXPECT_FALSE(channel.IsPlaying());
+}
+
+TEST(RecordingAudioDevice, EmptyAndMissingClipsNeverSound) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& channel = device.CreateChannel("fx");
+    channel.PlayOneShot(nullptr);
+    channel.PlayOneShot(MakeClip("empty", 0.0f));
+    channel.Play(nullptr);
+    EXPECT_FALSE(channel.IsPlaying());
+    ASSERT_EQ(device.Calls().size(), 3u);
+    EXPECT_EQ(device.Calls()[0].clip, "");
+    EXPECT_EQ(device.Calls()[1].clip, "empty");
+}
+
+TEST(RecordingAudioDevice, RecordsChannelClipVolumeScaleAndPitch) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& channel = device.CreateChannel("varPitch");
+    channel.SetPitch(1.25f);
+    channel.SetVolume(0.6f);
+    channel.PlayOneShot(MakeClip("gold", 0.2f), 1.1f);
+    const auto shots = device.Calls(AudioCall::Kind::playOneShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].channel, "varPitch");
+    EXPECT_EQ(shots[0].clip, "gold");
+    EXPECT_FLOAT_EQ(shots[0].volumeScale, 1.1f);
+    EXPECT_FLOAT_EQ(shots[0].pitch, 1.25f);
+    EXPECT_FLOAT_EQ(shots[0].volume, 0.6f);
+    EXPECT_EQ(device.Calls().size(), 3u);
+    EXPECT_EQ(device.Find("varPitch"), &channel);
+    EXPECT_EQ(device.Find("other"), nullptr);
+}
+
+TEST(RecordingAudioDevice, OutOfRangeSettingsAreClampedOrIgnored) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& channel = device.CreateChannel("fx");
+    channel.SetVolume(3.0f);
+    EXPECT_FLOAT_EQ(channel.Volume(), 1.0f);
+    channel.SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(channel.Volume(), 0.0f);
+    channel.SetVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(channel.Volume(), 0.0f);
+    channel.SetPitch(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(channel.Pitch(), 1.0f);
+
+    channel.PlayOneShot(MakeClip("a", 1.0f));
+    device.Advance(-5.0f);
+    device.Advance(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(channel.IsPlaying());
+}
+
+TEST(AudioChannelTags, FindsRetagsAndForgets) {
+    RecordingAudioDevice device;
+    AudioChannel& a = device.CreateChannel("a");
+    AudioChannel& b = device.CreateChannel("b");
+    AudioChannelTags tags;
+    EXPECT_EQ(tags.FindWithTag("MusicAudioSource"), nullptr);
+    tags.Tag("MusicAudioSource", &a);
+    tags.Tag("Other", &b);
+    EXPECT_EQ(tags.FindWithTag("MusicAudioSource"), &a);
+    tags.Tag("MusicAudioSource", &b);
+    EXPECT_EQ(tags.FindWithTag("MusicAudioSource"), &b);
+    tags.Tag("MusicAudioSource", nullptr);
+    EXPECT_EQ(tags.FindWithTag("MusicAudioSource"), nullptr);
+    EXPECT_EQ(tags.FindWithTag("Other"), &b);
+}
+
+TEST(AudioClip, DurationAndPcmExport) {
+    AudioClip clip{
+        "c",
+        4,
+        {0.0f, 1.0f, -1.0f, 2.0f, -3.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), -0.5f}};
+    EXPECT_FLOAT_EQ(clip.Duration(), 2.0f);
+    EXPECT_EQ(ToPcm16(clip),
+              (std::vector<std::int16_t>{0, 32767, -32767, 32767, -32767, 16384, 0, -16384}));
+    clip.sampleRate = 0;
+    EXPECT_FLOAT_EQ(clip.Duration(), 0.0f);
+}
+
+}  // namespace
+}  // namespace ashgrove::testing
