@@ -1,0 +1,94 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/game_session.h"
+#include "app/script_runner.h"
+
+namespace ashgrove {
+namespace {
+
+// The options every subcommand takes: folders and the settings as flags.
+void AddCommonOptions(CLI::App& command, CommonOptions& common) {
+    command.add_option("--data-dir", common.dataDir, "folder of the save and the settings file");
+    command.add_option("--content", common.contentDir, "content folder (game data, mods)");
+    for (const SettingInfo& s : SettingsTable()) {
+        command.add_option_function<std::string>(
+            s.flag,
+            [&common, &s](const std::string& value) {
+                common.flagSettings.*(s.field) = value;
+                common.flagsGiven.push_back(s.key);
+            },
+            s.help);
+    }
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+std::string DefaultContentDir() {
+    const std::string beside = ExecutableDir() + "/content";
+    if (std::filesystem::is_directory(beside)) return beside;
+    const std::string shared = ExecutableDir() + "/../share/ashgrove/content";
+    if (std::filesystem::is_directory(shared)) return shared;
+    return ASHGROVE_SOURCE_CONTENT;
+}
+
+int RunCli(int argc, char** argv) {
+    CLI::App app{"Ashgrove: a dungeon crawler of five heroes, ten-floor dungeons and covered tiles.",
+                 "ashgrove"};
+    app.set_version_flag("--version", std::string("ashgrove ") + ASHGROVE_VERSION);
+    app.require_subcommand(0, 1);
+
+    CommonOptions playCommon;
+    CLI::App* play = app.add_subcommand("play", "play the game (the default)");
+    AddCommonOptions(*play, playCommon);
+
+    CommonOptions scriptCommon;
+    std::string scriptFile;
+    std::uint64_t seed = 1;
+    std::string now;
+    CLI::App* script = app.add_subcommand("script", "play a script headless, one JSON line per `state` or `scene`");
+    script->add_option("FILE", scriptFile, "the script")->required()->check(CLI::ExistingFile);
+    script->add_option("--seed", seed, "seed of the game's random draws");
+    script->add_option("--now", now, "local clock at the start, ISO-8601 with offset");
+    AddCommonOptions(*script, scriptCommon);
+
+    CommonOptions storeCommon;
+    std::vector<std::string> storeArgs;
+    CLI::App* store = app.add_subcommand("store", "read and write the save: dump [--raw] | get KEY | set KEY VALUE");
+    store->add_option("ARGS", storeArgs, "dump [--raw], get KEY or set KEY VALUE")->required();
+    store->allow_extras(false);
+    store->prefix_command(false);
+    AddCommonOptions(*store, storeCommon);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    if (script->parsed()) {
+        return RunScriptCommand(scriptFile, seed, now, scriptCommon, std::cout, std::cerr);
+    }
+    if (store->parsed()) {
+        const std::string dir = storeCommon.dataDir.empty() ? DefaultDataDir() : storeCommon.dataDir;
+        (void)dir;
+        std::cerr << "ashgrove: the store command is not part of this build yet\n";
+        return 2;
+    }
+    return RunPlayCommand(playCommon, std::cout, std::cerr);
+}
+
+}  // namespace ashgrove

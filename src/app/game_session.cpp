@@ -1,0 +1,44 @@
+#include "app/game_session.h"
+
+#include "core/content.h"
+#include "core/globals.h"
+#include "persistence/load_save.h"
+#include "platform/random.h"
+#include "platform/store/preferences_store.h"
+#include "ui/scenes/game_scenes.h"
+
+namespace ashgrove {
+
+Game::Game(const GameSetup& setup) : setup_(setup) {
+    Globals::Reset();
+    Random::SeedAll(setup.seed);
+    Content::instance = setup.content;
+    LocalClock::Install(setup.clock);
+    LoadSave::Install(setup.store);
+
+    GameSceneSetup scene;
+    scene.content = setup.content;
+    scene.links = setup.links;
+    scene.urlOpener = setup.urlOpener;
+    scene.loadSave = [] { LoadSave::LoadAll(); };
+    scene.flushStore = [this] { FlushStore(); };
+    engine_.RegisterScene(kLoadingScene, "LoadingScene",
+                          [this, scene](Node& root) { BuildLoadingScene(engine_, root, scene); });
+    engine_.RegisterScene(kGameScene, "GameScene",
+                          [this, scene](Node& root) { BuildGameScene(engine_, root, scene); });
+    engine_.LoadScene(setup.throughLoadingScreen ? kLoadingScene : kGameScene);
+}
+
+Game::~Game() {
+    FlushStore();
+    // The scenes go first: their objects unregister from the slots below.
+    engine_.UnloadScene(kGameScene);
+    engine_.UnloadScene(kLoadingScene);
+    LoadSave::Install(nullptr);
+    LocalClock::Install(nullptr);
+    Content::instance = nullptr;
+}
+
+bool Game::FlushStore() { return setup_.store ? setup_.store->Flush() : true; }
+
+}  // namespace ashgrove

@@ -1,0 +1,47 @@
+#pragma once
+// One game: the engine with its two scenes, the content, the store and the clock it runs on.
+// Building it resets the shared game state; destroying it clears every instance slot, so a
+// restart or each test gets a fresh game.
+#include <cstdint>
+#include <memory>
+
+#include "core/game_manager.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+
+namespace ashgrove {
+
+struct Content;
+class PreferencesStore;
+class UrlOpener;
+
+struct GameSetup {
+    const Content* content = nullptr;     // required; outlives the game
+    PreferencesStore* store = nullptr;    // required; outlives the game
+    LocalClock* clock = nullptr;          // null: the system clock
+    UrlOpener* urlOpener = nullptr;       // null: links are not opened
+    ExternalLinks links;
+    std::uint64_t seed = 1;
+    bool throughLoadingScreen = true;     // false: the game scene starts directly
+};
+
+class Game {
+public:
+    explicit Game(const GameSetup& setup);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine& engine() { return engine_; }
+    HeadlessBackend& headless() { return headless_; }
+    // Flushes the store; true when everything is durable.
+    bool FlushStore();
+
+private:
+    GameSetup setup_;
+    Engine engine_;
+    HeadlessBackend headless_{engine_};
+};
+
+}  // namespace ashgrove

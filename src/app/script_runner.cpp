@@ -1,0 +1,157 @@
+#include "app/script_runner.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "app/run_setup.h"
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "app/system_url_opener.h"
+#include "core/globals.h"
+#include "platform/headless/scene_dump.h"
+
+namespace ashgrove {
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool Fail(std::ostream& err, const ScriptCommand& c, const std::string& message) {
+    err << "line " << c.line << ": " << message << "\n";
+    return false;
+}
+
+bool Start(const ScriptCommand& c, std::ostream& err) {
+    GameManager* manager = GameManager::instance;
+    if (!manager || !manager->Started()) {
+        return Fail(err, c, "start: the main menu is not up yet (wait for the loading screen)");
+    }
+    if (!manager->enabled) return Fail(err, c, "start: a run is already being played");
+    // As the dungeon list does when an entry is picked.
+    Globals::infiniteDungeon = c.infinite;
+    Globals::ActualTileSet = nullptr;
+    manager->StartGame(c.dungeon);
+    return true;
+}
+
+// The clock of a script: the system's time at the start, frozen, unless --now gives one.
+FixedClock StartClock(const std::string& now) {
+    SystemClock system;
+    const DateTime utc = system.UtcNow();
+    FixedClock clock(utc, system.UtcOffsetMinutes(utc));
+    if (auto instant = ParseIsoInstant(now)) clock.Set(instant->utc, instant->offsetMinutes);
+    return clock;
+}
+
+}  // namespace
+
+bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c, std::ostream& out,
+                          std::ostream& err) {
+    Engine& engine = game.engine();
+    switch (c.kind) {
+        case ScriptCommand::Kind::now:
+            clock.Set(c.instant.utc, c.instant.offsetMinutes);
+            return true;
+        case ScriptCommand::Kind::wait:
+            // Wall-clock timers see the same time pass as the frame clock.
+            clock.Advance(c.seconds);
+            game.headless().Advance(c.seconds);
+            return true;
+        case ScriptCommand::Kind::tap: {
+            const TapOutcome tap = engine.input.TapNode(c.path);
+            if (tap.result != TapResult::ok) {
+                return Fail(err, c, "tap " + c.path + ": " + TapResultName(tap.result));
+            }
+            return true;
+        }
+        case ScriptCommand::Kind::start:
+            return Start(c, err);
+        case ScriptCommand::Kind::state:
+            out << StateToJson(engine).dump() << "\n";
+            return true;
+        case ScriptCommand::Kind::scene: {
+            Node* node = engine.Find(c.path);
+            if (!node) return Fail(err, c, "scene " + c.path + ": no such node");
+            if (!node->ActiveInHierarchy()) return Fail(err, c, "scene " + c.path + ": hidden");
+            out << DumpScene(*node) << "\n";
+            return true;
+        }
+    }
+    return Fail(err, c, "unknown command");
+}
+
+int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::string& now,
+                     const CommonOptions& options, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        err << "ashgrove: cannot read the script " << file << "\n";
+        return 2;
+    }
+    const ParsedScript parsed = ParseScript(text);
+    if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+        err << file << ":" << error->line << ": " << error->message << "\n";
+        return 2;
+    }
+    if (!now.empty() && !ParseIsoInstant(now)) {
+        err << "ashgrove: --now: not an ISO-8601 time with an offset: " << now << "\n";
+        return 2;
+    }
+    auto run = PrepareRun(options, StoreChoice::memoryUnlessDataDirGiven, err);
+    if (!run) return 2;
+
+    FixedClock clock = StartClock(now);
+    SystemUrlOpener opener;
+    GameSetup setup;
+    setup.content = &run->content;
+    setup.store = run->store.get();
+    setup.clock = &clock;
+    setup.urlOpener = &opener;
+    setup.links = run->Links();
+    setup.seed = seed;
+    Game game(setup);
+
+    for (const ScriptCommand& command : std::get<std::vector<ScriptCommand>>(parsed)) {
+        std::ostringstream why;
+        if (!ExecuteScriptCommand(game, clock, command, out, why)) {
+            err << file << ":" << why.str();
+            return 2;
+        }
+        if (game.engine().QuitRequested()) break;
+    }
+    if (!game.FlushStore()) {
+        err << "ashgrove: the save could not be written to " << run->dataDir << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunPlayCommand(const CommonOptions& options, std::ostream& out, std::ostream& err) {
+    auto run = PrepareRun(options, StoreChoice::dataFolder, err);
+    if (!run) return 2;
+    SystemUrlOpener opener;
+    GameSetup setup;
+    setup.content = &run->content;
+    setup.store = run->store.get();
+    setup.urlOpener = &opener;
+    setup.links = run->Links();
+    setup.seed = static_cast<std::uint64_t>(SystemClock().UtcNow().ticks);
+    Game game(setup);
+    // The loading screen, the title screen's button, then the main menu.
+    game.headless().Advance(6.0);
+    game.engine().input.TapNode("GameScene/TitleScreen/Button");
+    game.headless().Advance(1.5);
+    out << "The desktop client is not part of this build yet: the loading screen, the title "
+           "screen and the main menu ran headless.\n"
+        << StateToJson(game.engine()).dump() << "\n";
+    return game.FlushStore() ? 0 : 1;
+}
+
+}  // namespace ashgrove

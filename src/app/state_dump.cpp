@@ -1,0 +1,118 @@
+#include "app/state_dump.h"
+
+#include <functional>
+
+#include "core/globals.h"
+#include "platform/engine.h"
+#include "ui/main_menu.h"
+
+namespace ashgrove {
+namespace {
+
+template <class T, size_t N>
+nlohmann::json Ints(const std::array<T, N>& values) {
+    nlohmann::json out = nlohmann::json::array();
+    for (T v : values) out.push_back(static_cast<int>(v));
+    return out;
+}
+
+template <class T>
+nlohmann::json Ints(const std::vector<T>& values) {
+    nlohmann::json out = nlohmann::json::array();
+    for (T v : values) out.push_back(static_cast<int>(v));
+    return out;
+}
+
+void CollectWindows(Node& node, nlohmann::json& out) {
+    if (node.tag == "window") out[node.Name()] = node.ActiveInHierarchy();
+    for (const auto& child : node.Children()) CollectWindows(*child, out);
+}
+
+}  // namespace
+
+nlohmann::json PlayerStatsToJson(const PlayerStats& s) {
+    return {
+        {"selectedChar", s.selectedChar},
+        {"Language", s.Language},
+        {"gold", s.gold},
+        {"gems", Ints(s.gems)},
+        {"materials", Ints(s.materials)},
+        {"exp", Ints(s.exp)},
+        {"level", Ints(s.level)},
+        {"HP", Ints(s.HP)},
+        {"strength", Ints(s.strength)},
+        {"initiative", Ints(s.initiative)},
+        {"unlockedCharacter", Ints(s.unlockedCharacter)},
+        {"finishedDungeon", s.finishedDungeon},
+        {"equippedWeapon", Ints(s.equippedWeapon)},
+        {"equippedArmor", Ints(s.equippedArmor)},
+        {"equippedHelmet", Ints(s.equippedHelmet)},
+        {"equippedShield", Ints(s.equippedShield)},
+        {"equippedArtefact1", Ints(s.equippedArtefact1)},
+        {"equippedArtefact2", Ints(s.equippedArtefact2)},
+        {"equippedArtefact3", Ints(s.equippedArtefact3)},
+        {"equippedArtefact4", Ints(s.equippedArtefact4)},
+        {"sounds", s.sounds},
+        {"music", s.music},
+        {"reviewed", s.reviewed},
+        {"watchedAdInShop", s.watchedAdInShop},
+        {"watchedAdInGame", s.watchedAdInGame},
+        {"watchedAdGemsInShop", s.watchedAdGemsInShop},
+        {"artefacts", Ints(s.artefacts)},
+        {"equipmentLevels", Ints(s.equipmentLevels)},
+        {"monstersRevealed", Ints(s.monstersRevealed)},
+        {"lastTreasureGeneration", s.lastTreasureGeneration.ToIso8601()},
+        {"nextShopRefresh", s.nextShopRefresh.ToIso8601()},
+        {"totalMonstersKilled", s.totalMonstersKilled},
+        {"totalHPHealed", s.totalHPHealed},
+        {"totalGoldCollected", s.totalGoldCollected},
+        {"totalGoldSpent", s.totalGoldSpent},
+        {"totalRecourcesCollected", s.totalRecourcesCollected},
+        {"totalRecourcesSpent", s.totalRecourcesSpent},
+        {"totalDamageDealt", s.totalDamageDealt},
+        {"totalRevived", s.totalRevived},
+        {"totalUpgradesPerformed", s.totalUpgradesPerformed},
+        {"shopMaterialsTypes", Ints(s.shopMaterialsTypes)},
+        {"shopMaterialsQuantities", Ints(s.shopMaterialsQuantities)},
+        {"shopSlotInSale", s.shopSlotInSale},
+        {"questMonstersKilled", s.questMonstersKilled},
+        {"questHPHealed", s.questHPHealed},
+        {"questGoldCollected", s.questGoldCollected},
+        {"questGoldSpent", s.questGoldSpent},
+        {"questResourcesCollected", s.questResourcesCollected},
+        {"questResourcesSpent", s.questResourcesSpent},
+        {"questDamageDealt", s.questDamageDealt},
+        {"questUpgradedTimes", s.questUpgradedTimes},
+        {"questRevivedTimes", s.questRevivedTimes},
+    };
+}
+
+nlohmann::json RunStateToJson() {
+    return {
+        {"infiniteDungeon", Globals::infiniteDungeon},
+        {"actualDungeon", Globals::actualDungeon},
+        {"actualDungeonFloor", Globals::actualDungeonFloor},
+        {"actualPlayersStrength", Globals::actualPlayersStrength},
+        {"usedLoadingScreen", Globals::usedLoadingScreen},
+        {"SeasonIndex", Globals::SeasonIndex},
+        {"AnalyticsInitialized", Globals::AnalyticsInitialized},
+        {"AdsInitialized", Globals::AdsInitialized},
+        {"floorsInDungeon", Globals::floorsInDungeon()},
+    };
+}
+
+nlohmann::json WindowsToJson(Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    CollectWindows(engine.Root(), out);
+    // The menu's own flag says whether it is shown: its parts stay in the scene between runs.
+    if (MainMenu::instance) out["MainMenu"] = MainMenu::instance->isShown;
+    return out;
+}
+
+nlohmann::json StateToJson(Engine& engine) {
+    return {{"playerStats", PlayerStatsToJson(Globals::playerStats)},
+            {"run", RunStateToJson()},
+            {"windows", WindowsToJson(engine)}};
+}
+
+}  // namespace ashgrove

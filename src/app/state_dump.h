@@ -1,0 +1,18 @@
+#pragma once
+// The `state` line of the automation harness: the progress record by its field names, the run
+// state of the shared game state, and which top-level windows are shown.
+#include <nlohmann/json.hpp>
+
+#include "core/player_stats.h"
+
+namespace ashgrove {
+
+class Engine;
+
+nlohmann::json PlayerStatsToJson(const PlayerStats& stats);
+nlohmann::json RunStateToJson();
+// Every node tagged "window", by name: true when it is shown.
+nlohmann::json WindowsToJson(Engine& engine);
+nlohmann::json StateToJson(Engine& engine);
+
+}  // namespace ashgrove
