@@ -150,27 +150,40 @@ bool SqliteStore::TryOpen(std::string& error, bool& damaged) {
         damaged = IsDamageCode(code);
         return false;
     };
-    if ((rc = ExecFirst(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
-    if (mode != "wal") {
-        error = "the file cannot be switched to write-ahead logging";
-        return false;
-    }
-    if ((rc = ExecFirst(db_, "PRAGMA synchronous=FULL", mode)) != SQLITE_OK) return fail(rc);
+    // Everything that can show the file is not ours runs before anything writes to it, so
+    // that a file moved aside is kept exactly as it was found.
     if ((rc = ExecFirst(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
         error = "integrity check: " + check;
         damaged = true;
         return false;
     }
+    std::string tables;
+    if ((rc = ExecFirst(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", tables)) !=
+        SQLITE_OK) {
+        return fail(rc);
+    }
+    if (tables != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            error = std::string("not a save file: ") + sqlite3_errmsg(db_);
+            damaged = true;
+            return false;
+        }
+    }
+    if ((rc = ExecFirst(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal") {
+        error = "the file cannot be switched to write-ahead logging";
+        return false;
+    }
+    if ((rc = ExecFirst(db_, "PRAGMA synchronous=FULL", mode)) != SQLITE_OK) return fail(rc);
     if ((rc = ExecFirst(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
                         mode)) != SQLITE_OK) {
         return fail(rc);
     }
-    if ((rc = LoadRows(error)) != SQLITE_OK) {
-        // A table of another shape means the file is someone else's: moved aside, not used.
-        damaged = IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR;
-        return false;
-    }
+    if ((rc = LoadRows(error)) != SQLITE_OK) return fail(rc);
     return true;
 }
 
