@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/wiring.h"
 #include "core/content.h"
 #include "core/globals.h"
 #include "persistence/load_save.h"
@@ -22,6 +23,9 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
     scene.urlOpener = setup.urlOpener;
     scene.loadSave = [] { LoadSave::LoadAll(); };
     scene.flushStore = [this] { FlushStore(); };
+    scene.wireSlots = [this](Node& root, GameManager& manager) {
+        WireGame(engine_, root, manager, *setup_.content);
+    };
     engine_.RegisterScene(kLoadingScene, "LoadingScene",
                           [this, scene](Node& root) { BuildLoadingScene(engine_, root, scene); });
     engine_.RegisterScene(kGameScene, "GameScene",

@@ -217,7 +217,7 @@ void BuildGameScene(Engine& engine, Node& sceneRoot, const GameSceneSetup& setup
     BuildTitleScreen(engine, sceneRoot, allScreenFader, manager);
     // The all-screen fader stays on top of everything, the title screen included.
     allScreenFader.node()->SetAsLastSibling();
-    if (setup.wireSlots) setup.wireSlots(manager);
+    if (setup.wireSlots) setup.wireSlots(sceneRoot, manager);
 }
 
 }  // namespace ashgrove

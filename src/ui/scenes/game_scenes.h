@@ -21,7 +21,7 @@ struct GameSceneSetup {
     std::function<void()> loadSave;
     std::function<void()> flushStore;
     // Fills the start-up and run slots of later managers once the game manager exists.
-    std::function<void(GameManager&)> wireSlots;
+    std::function<void(Node& sceneRoot, GameManager&)> wireSlots;
 };
 
 // The persistent group that survives scene changes, under the engine's root.

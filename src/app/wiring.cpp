@@ -1,0 +1,78 @@
+#include "app/wiring.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "core/content.h"
+#include "core/game_manager.h"
+#include "core/globals.h"
+#include "persistence/load_save.h"
+
+namespace ashgrove {
+namespace {
+
+template <class Definition>
+int HighestIndex(const std::vector<Definition>& definitions) {
+    int highest = 0;
+    for (const auto& d : definitions) highest = std::max(highest, d.index);
+    return highest;
+}
+
+int HighestIndex(const std::vector<const Treasure*>& kinds) {
+    int highest = 0;
+    for (const Treasure* t : kinds) highest = std::max(highest, t->index);
+    return highest;
+}
+
+template <class Definitions>
+LoadSave::ExistIndexInArray IndexTest(const Definitions& definitions) {
+    return [&definitions](int index) {
+        for (const auto& d : definitions) {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype(d)>>) {
+                if (d->index == index) return true;
+            } else {
+                if (d.index == index) return true;
+            }
+        }
+        return false;
+    };
+}
+
+// The arrays whose size follows the content, loaded by their managers' start-up steps.
+void WireArrayLoads(GameFlowSlots& slots, const Content& content) {
+    slots.initEquipment = [&content] {
+        PlayerStats& stats = Globals::playerStats;
+        // Every hero wears its fixed pieces and artefacts again: they are never stored.
+        const PlayerStats fresh;
+        stats.equippedWeapon = fresh.equippedWeapon;
+        stats.equippedArmor = fresh.equippedArmor;
+        stats.equippedHelmet = fresh.equippedHelmet;
+        stats.equippedShield = fresh.equippedShield;
+        stats.equippedArtefact1 = fresh.equippedArtefact1;
+        stats.equippedArtefact2 = fresh.equippedArtefact2;
+        stats.equippedArtefact3 = fresh.equippedArtefact3;
+        stats.equippedArtefact4 = fresh.equippedArtefact4;
+        LoadSave::LoadIndexedArray(HighestIndex(content.equipment), IndexTest(content.equipment),
+                                   stats.equipmentLevels, "EquipmentLevels");
+        stats.artefacts =
+            LoadSave::LoadBytesArray(static_cast<int>(content.artefacts.size()), "Artefacts");
+    };
+    slots.initMonsters = [&content] {
+        std::size_t kinds = content.monsterTemplates.size();
+        for (const TileSet& set : content.tileSets) kinds += set.MonsterTemplates.size();
+        Globals::playerStats.monstersRevealed =
+            LoadSave::LoadBytesArray(static_cast<int>(kinds) + 10, "MonstersRevealed");
+    };
+    slots.initChests = [&content] {
+        LoadSave::LoadGemsAndMaterials(HighestIndex(content.gems), IndexTest(content.gems),
+                                       HighestIndex(content.materials), IndexTest(content.materials));
+    };
+}
+
+}  // namespace
+
+void WireGame(Engine&, Node&, GameManager& manager, const Content& content) {
+    WireArrayLoads(manager.slots, content);
+}
+
+}  // namespace ashgrove

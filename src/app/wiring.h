@@ -1,0 +1,13 @@
+#pragma once
+// Connects the managers of the game scene to the game manager's start-up and run slots.
+namespace ashgrove {
+
+class Engine;
+class GameManager;
+class Node;
+struct Content;
+
+// Called once the game scene's objects exist, before the game manager starts.
+void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content);
+
+}  // namespace ashgrove
