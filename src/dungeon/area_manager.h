@@ -1,0 +1,155 @@
+#pragma once
+// The floor grid and a run's way through it: builds the tiles once, rolls every floor (entry,
+// stairs, monsters and the key holder, treasures, spells, one encounter, one imp), resolves
+// taps on tiles, and moves the run through keys, stairs, floors and out of the dungeon.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dungeon/location.h"
+#include "dungeon/location_items.h"
+#include "dungeon/spell.h"
+#include "platform/node.h"
+
+namespace ashgrove {
+
+class Engine;
+class Fader;
+class MonsterLocation;
+struct Area;
+struct Monster;
+struct TileSet;
+
+// Steps that belong to parts of the game built elsewhere (artefact powers, ads, local quests,
+// the encounter windows, the HUD and the main menu). An empty slot is skipped; one that
+// answers a question answers "no" while empty.
+struct DungeonSlots {
+    // Artefact powers.
+    std::function<void(bool withFight)> actionsPerTurn;
+    std::function<void(Location&)> artefactsLocationClicked;
+    std::function<bool()> artefactReadyToFire;
+    std::function<void(MonsterLocation&)> fireClickableArtefact;
+    std::function<bool()> hitNewlyAppearedEquipped;
+    std::function<void(Location&)> checkArtefactsWhenLocationShown;
+    std::function<void()> refreshArtefacts;
+    // Whether a rewarded ad is ready (read once per floor roll).
+    std::function<bool()> isAdReady;
+    // Local quests: a free slot for a new quest; showing the quest offer on a tile.
+    std::function<bool()> questSlotFree;
+    std::function<void(Location&)> showNewQuest;
+    // Encounter windows and spells.
+    std::function<void(Location&)> showSpecialOffer, showWizard, showWell, drinkFromFountain;
+    std::function<void(Location&, const SpecialEncounter&)> showTeleport;
+    std::function<void(Location&)> showImpOffer;
+    std::function<void(Location&)> fireSpell;
+    std::function<void()> setWizardDiscount;       // discount 0.55 when a wizard is rolled
+    std::function<void()> resetSpecialEncounters;  // hides the teleport figure
+    // HUD and menus.
+    std::function<void()> refreshHud;
+    std::function<void()> showFloorBanner;
+    std::function<void()> hideHud;
+    std::function<void()> showMainMenu;
+    std::function<void()> resumeGameManager;  // the game manager's per-frame step back on
+    std::function<void()> showReviewDialog;
+};
+
+class AreaManager {
+public:
+    static inline AreaManager* instance = nullptr;
+
+    explicit AreaManager(Engine& engine);
+    ~AreaManager();
+    AreaManager(const AreaManager&) = delete;
+    AreaManager& operator=(const AreaManager&) = delete;
+
+    // Scene parts, set by the dungeon layout before Init. The templates build one tile (with
+    // its picture, foreground, lock and monster-slot nodes) or one overlay under a parent.
+    std::function<Node&(Node& parent)> locationTemplate;
+    std::function<LocationItems(Node& parent)> locationItemsTemplate;
+    Vec2 tileSize{96.0f, 96.0f};
+    NodeRef dungeonRoot;
+    NodeRef locationItemsRoot;
+    Fader* fader = nullptr;
+    std::string lockSprite, keySprite;
+    NodeRef unlockStairsPS;
+    NodeRef revealPS, revealPS2;  // played at a tile when it is uncovered
+    NodeRef keyHolder;            // the HUD key icon
+    std::vector<TileSet> const* TileSets = nullptr;  // the alternative tile sets, in order
+    std::vector<Spell> spells;                       // resolved by spellName
+    std::vector<SpecialEncounter> specialEncounters;  // one per kind
+
+    std::vector<std::vector<std::unique_ptr<Location>>> hexaTiles;  // [row][column]
+    std::vector<std::unique_ptr<LocationItems>> locationItemsList;
+    int totalRows = 6;
+    int tileColumns = 5;
+    float tilesSpacingY = 0.0f;
+    bool keyFound = false;
+    bool keyPicked = false;
+    bool stairsOrChestUnlocked = false;
+    Location* stairsOrChestLocation = nullptr;
+    int monstersInDungeon = 0;
+
+    DungeonSlots slots;
+
+    // Builds the grid once; then, after 1 s, the grid waits hidden at (0, -160).
+    void Init();
+    void ResetOverlays();
+
+    // Floor set-up of Globals.actualDungeon / actualDungeonFloor with the hero's area.
+    void PlayDungeon();
+    void GenerateLocationsTypeDungeon(int startRow, int endRow, int weightNothing,
+                                      int weightMonster, int weightTreasure,
+                                      int weightSpecialEncounter, int weightSpell, bool _dungeon);
+    Location* Tile(int row, int column) const;
+    Location* EntryLocation() const { return entryLocation_; }
+
+    void EvaluateSelectedLocation(Location& _selectedLocation);
+    void FindLocationsAround(Location& _location);
+    void EnableLocationAround(int row, int column);
+    void LockLocation(int _row, int _column);
+    void UnLockLocation(int _row, int _column);
+
+    // Up to three uncovered living monsters by the diagonal walk; unfilled outputs are null.
+    void GetMonsters(const MonsterLocation* _exclude, MonsterLocation*& _monster1,
+                     MonsterLocation*& _monster2, MonsterLocation*& _monster3) const;
+
+    // Tile sets and pictures.
+    static bool UseSpecialDungBgr(int _dungIndex);
+    int GetSpecialTileSetIndex(int _dungIndex) const;
+    // The tile set of the dungeon, or nullptr when it uses the area's pictures or there are none.
+    const TileSet* TileSetOf(int _dungIndex) const;
+    const Area* HeroArea() const;
+    const Spell* FindSpell(const std::string& name) const;
+    const SpecialEncounter* FindSpecialEncounter(SpecialEncounterType type) const;
+
+    // A run.
+    void EnterDungeon();
+    void EnterDungeonWithDelay(float _delay);
+    void UnlockStairsOrChest(Location* _location);
+    void FinishUnlockingStairs(int _amount);
+    void FinishUnlockingChest(int _amount);
+    void NextDungeonFloor();
+    void SaveFinishInfo();
+    void LeaveDungeon();
+    void LeaveDungeonWithDelay(float _delay);
+    void Deactivate();
+    void SaveReviewInfo(bool _reward);
+    bool FinalChestFloor() const;
+
+    Engine& engine() const { return engine_; }
+
+private:
+    void PlaceEntryAndStairs();
+    void MakeMonster(Location& tile, bool _dungeon);
+    void ForceMonster(int startRow, int endRow, bool _dungeon);
+    void ChooseKeyHolder(int startRow, int endRow);
+    void ResetRunObjects();
+    void SetKeyHolderShown(bool shown);
+    void OpenStairs();
+
+    Engine& engine_;
+    Location* entryLocation_ = nullptr;
+};
+
+}  // namespace ashgrove

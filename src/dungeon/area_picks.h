@@ -1,0 +1,53 @@
+#pragma once
+// The weighted picks of an Area that every random choice of content uses: sum the weights,
+// draw one whole number below the sum from the rules stream, take the first entry whose running
+// sum passes it. An empty list or a total weight of 0 has no valid draw and gives none.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dungeon/area.h"
+
+namespace ashgrove {
+
+struct Monster;
+struct TileSet;
+
+class AreaPicks {
+public:
+    // The index picked from a list of weights; nullopt for no entries or total weight <= 0.
+    // Negative weights count as 0.
+    static std::optional<int> PickIndex(const std::vector<int>& weights);
+
+    static std::optional<int> FindIndexByWeight(const std::vector<Area::LocationConfig>& _list);
+    static const Treasure* FindTreasureByWeight(const std::vector<Area::TreasuresInArea>& _array);
+    // Each entry weighs 10 up to weight 100 and 40 from 101.
+    static const Treasure* FindTreasureByWeightForShop(
+        const std::vector<Area::TreasuresInArea>& _array);
+    static const Area::SpellsInArea* FindSpellByWeight(
+        const std::vector<Area::SpellsInArea>& _array);
+    // Only entries with actualDungeon >= minDungNo, and no quest unless `_questSlotFree`;
+    // then the floor rule for the teleports (none on floors where they cannot be used).
+    static SpecialEncounterType FindSpecialEncounterByWeight(
+        const std::vector<Area::SpecialEncountersInArea>& _array, bool _questSlotFree);
+    // The template for a new monster: base templates with minDungeon <= actualDungeon, then the
+    // tile set's (when `_inclTileSets` and it is given). With none eligible, the first base
+    // template; nullptr only for an empty base list. Turning it into a pool instance is the
+    // monster pool's job.
+    static const Monster* FindMonsterTemplate(const std::vector<Monster>& _base,
+                                              const TileSet* _tileSet, bool _inclTileSets);
+    static const Monster* FindMonsterByIndex(const std::vector<Monster>& _base,
+                                             const TileSet* _tileSet, int _index);
+
+    // A picture from the list (weighted), or, with no list, from the area's season list: index
+    // -1 weighted, else the element at the index. "" when nothing can be chosen.
+    static std::string GetSprite(int _arrayIndex, const Area& _area,
+                                 const std::vector<Area::LocationConfig>* _spriteArray);
+    // GetSprite, the list replaced by the tile set's covered or floor pictures when the current
+    // dungeon uses a tile set.
+    static std::string GetDungeonSprite(int _arrayIndex, const Area& _area,
+                                        const std::vector<Area::LocationConfig>* _spriteArray,
+                                        bool _hiddenOrFloor);
+};
+
+}  // namespace ashgrove

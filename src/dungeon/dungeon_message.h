@@ -1,0 +1,81 @@
+#pragma once
+// The message line of a run: messages queue up and slide in one after another, each optionally
+// paying gold once it is fully in. DungeonScaleEffect is the line's slide-and-fade motion.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/curve.h"
+#include "platform/node.h"
+
+namespace ashgrove {
+
+class DungeonScaleEffect : public Behaviour {
+public:
+    DungeonScaleEffect(Engine& engine, Node* node);
+
+    // Remembers the starting colours, makes the three parts transparent and hides them.
+    void Init();
+    void Go(bool _showing, std::function<void()> _callback);
+    void Update(float deltaTime) override;
+    bool Running() const { return running_; }
+
+    NodeRef rt;
+    NodeRef BgrImage, MessageText, MessageOutline;
+    float Duration = 0.5f;
+    Vec3 StartPos{0.0f, -100.0f, 0.0f};
+    Vec3 ShownPos{0.0f, 0.0f, 0.0f};
+    Vec3 EndPos{0.0f, 100.0f, 0.0f};
+    Curve Ycurve = Curve::Linear();
+    std::function<void()> callback;
+    bool Showing = false;
+    Vec3 startPos, endPos, pos;
+    float t = 0.0f;
+    float startAlpha = 0.0f, endAlpha = 0.0f;
+    float AmplitudeY = 0.0f;
+
+private:
+    void Apply(float alpha);
+    void SetPartsActive(bool on);
+    float bgrAlpha_ = 1.0f, textAlpha_ = 1.0f, outlineAlpha_ = 1.0f;
+    bool running_ = false;
+};
+
+class DungeonMessage {
+public:
+    static inline DungeonMessage* instance = nullptr;
+    static constexpr float shownSeconds = 1.6f;
+    static constexpr float gapSeconds = 0.4f;
+
+    DungeonMessage(Engine& engine, Node& root);
+    ~DungeonMessage();
+    DungeonMessage(const DungeonMessage&) = delete;
+    DungeonMessage& operator=(const DungeonMessage&) = delete;
+
+    // Queues a message; it starts at once when nothing is on screen.
+    void Show(const std::string& _text, int _rewardAmount, const std::string& _rewardSprite,
+              bool _rewardGold);
+
+    DungeonScaleEffect* dungeonScaleEffect = nullptr;
+    NodeRef rewardImage, messageText, rewardText, rewardEffect;
+    std::deque<std::string> textsQueue;
+    std::deque<int> rewardGoldQueue;
+    std::deque<bool> doReward;
+    std::deque<std::string> rewardSprites;
+    bool rewardGold = false;
+    int rewardAmount = 0;
+    bool ready = true;
+
+    // Pays a message's gold (RewardsManager.RewardGold); the wiring fills it.
+    std::function<void(int)> payGold;
+
+private:
+    void StartNext();
+    void LineIn();
+    void LineOut();
+    Engine& engine_;
+    NodeRef root_;
+};
+
+}  // namespace ashgrove
