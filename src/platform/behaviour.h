@@ -13,7 +13,7 @@ class Engine;
 class Node;
 
 class Behaviour {
-public:
+  public:
     // `node` may be null for behaviours that belong to no scene element.
     Behaviour(Engine& engine, Node* node);
     virtual ~Behaviour();
@@ -31,7 +31,7 @@ public:
     Node* node() const { return node_; }
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
-private:
+  private:
     Engine& engine_;
     Node* node_;
     Lifetime lifetime_;
@@ -39,14 +39,14 @@ private:
 
 // A behaviour made of a function, for per-frame steps that need no class of their own.
 class UpdateHook final : public Behaviour {
-public:
+  public:
     UpdateHook(Engine& engine, Node* node, std::function<void(float)> step)
         : Behaviour(engine, node), step_(std::move(step)) {}
     void Update(float deltaTime) override {
         if (step_) step_(deltaTime);
     }
 
-private:
+  private:
     std::function<void(float)> step_;
 };
 

@@ -14,7 +14,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -31,14 +33,14 @@ struct NamedColor {
 
 // The colour names rich-text tags accept.
 constexpr std::array<NamedColor, 24> kNames = {{
-    {"aqua", 0x00FFFFFF},      {"black", 0x000000FF},     {"blue", 0x0000FFFF},
-    {"brown", 0xA52A2AFF},     {"cyan", 0x00FFFFFF},      {"darkblue", 0x0000A0FF},
-    {"fuchsia", 0xFF00FFFF},   {"green", 0x008000FF},     {"grey", 0x808080FF},
-    {"gray", 0x808080FF},      {"lightblue", 0xADD8E6FF}, {"lime", 0x00FF00FF},
-    {"magenta", 0xFF00FFFF},   {"maroon", 0x800000FF},    {"navy", 0x000080FF},
-    {"olive", 0x808000FF},     {"orange", 0xFFA500FF},    {"purple", 0x800080FF},
-    {"red", 0xFF0000FF},       {"silver", 0xC0C0C0FF},    {"teal", 0x008080FF},
-    {"white", 0xFFFFFFFF},     {"yellow", 0xFFFF00FF},    {"clear", 0x00000000},
+    {"aqua", 0x00FFFFFF},    {"black", 0x000000FF},     {"blue", 0x0000FFFF},
+    {"brown", 0xA52A2AFF},   {"cyan", 0x00FFFFFF},      {"darkblue", 0x0000A0FF},
+    {"fuchsia", 0xFF00FFFF}, {"green", 0x008000FF},     {"grey", 0x808080FF},
+    {"gray", 0x808080FF},    {"lightblue", 0xADD8E6FF}, {"lime", 0x00FF00FF},
+    {"magenta", 0xFF00FFFF}, {"maroon", 0x800000FF},    {"navy", 0x000080FF},
+    {"olive", 0x808000FF},   {"orange", 0xFFA500FF},    {"purple", 0x800080FF},
+    {"red", 0xFF0000FF},     {"silver", 0xC0C0C0FF},    {"teal", 0x008080FF},
+    {"white", 0xFFFFFFFF},   {"yellow", 0xFFFF00FF},    {"clear", 0x00000000},
 }};
 
 Color FromBytes(unsigned r, unsigned g, unsigned b, unsigned a) {
@@ -55,11 +57,16 @@ std::optional<Color> ParseHex(std::string_view digits) {
     auto pair = [&](std::size_t i) { return static_cast<unsigned>(d[i] * 16 + d[i + 1]); };
     auto twice = [&](std::size_t i) { return static_cast<unsigned>(d[i] * 17); };
     switch (digits.size()) {
-        case 3: return FromBytes(twice(0), twice(1), twice(2), 255);
-        case 4: return FromBytes(twice(0), twice(1), twice(2), twice(3));
-        case 6: return FromBytes(pair(0), pair(2), pair(4), 255);
-        case 8: return FromBytes(pair(0), pair(2), pair(4), pair(6));
-        default: return std::nullopt;
+        case 3:
+            return FromBytes(twice(0), twice(1), twice(2), 255);
+        case 4:
+            return FromBytes(twice(0), twice(1), twice(2), twice(3));
+        case 6:
+            return FromBytes(pair(0), pair(2), pair(4), 255);
+        case 8:
+            return FromBytes(pair(0), pair(2), pair(4), pair(6));
+        default:
+            return std::nullopt;
     }
 }
 
@@ -89,11 +96,12 @@ std::optional<Color> Color::Parse(std::string_view text) {
 
 std::string Color::ToHex() const {
     char buf[10];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", ToByte(r), ToByte(g), ToByte(b),
-                  ToByte(a));
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", ToByte(r), ToByte(g), ToByte(b), ToByte(a));
     return buf;
 }
 
-Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace ashgrove

@@ -20,7 +20,7 @@ inline constexpr float kCanvasWidth = 540.0f;
 inline constexpr float kCanvasHeight = 960.0f;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -62,7 +62,7 @@ public:
     Scheduler scheduler{clock};
     MainThreadQueue queue;
 
-private:
+  private:
     struct Scene {
         int number;
         std::string name;
@@ -81,7 +81,7 @@ private:
     bool quitRequested_ = false;
     std::string quitReason_;
 
-public:
+  public:
     // Declared after the root, which it refers to.
     Input input{*root_};
 };

@@ -6,7 +6,7 @@
 namespace ashgrove {
 
 class FrameClock {
-public:
+  public:
     // Starts a frame that took `realSeconds` of real time (negative counts as 0).
     void Tick(float realSeconds);
 
@@ -22,7 +22,7 @@ public:
     // The frame rate the backend aims for; the headless backend steps exactly 1 / this.
     int targetFrameRate = 60;
 
-private:
+  private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;

@@ -50,14 +50,22 @@ Node* ButtonOwner(Node* n) {
 
 const char* TapResultName(TapResult result) {
     switch (result) {
-        case TapResult::ok: return "ok";
-        case TapResult::notFound: return "not found";
-        case TapResult::hidden: return "hidden";
-        case TapResult::notTappable: return "not tappable";
-        case TapResult::notInteractable: return "not interactable";
-        case TapResult::blocked: return "blocked";
-        case TapResult::covered: return "covered";
-        case TapResult::missed: return "missed";
+        case TapResult::ok:
+            return "ok";
+        case TapResult::notFound:
+            return "not found";
+        case TapResult::hidden:
+            return "hidden";
+        case TapResult::notTappable:
+            return "not tappable";
+        case TapResult::notInteractable:
+            return "not interactable";
+        case TapResult::blocked:
+            return "blocked";
+        case TapResult::covered:
+            return "covered";
+        case TapResult::missed:
+            return "missed";
     }
     return "unknown";
 }

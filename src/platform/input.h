@@ -29,7 +29,7 @@ struct TapOutcome {
 };
 
 class Input {
-public:
+  public:
     explicit Input(Node& root) : root_(root) {}
 
     // A tap at a point of the canvas (origin at the centre, y up).
@@ -51,7 +51,7 @@ public:
     // Called by the engine at the start of each frame.
     void BeginFrame();
 
-private:
+  private:
     TapOutcome Deliver(Node& hit);
     Node& root_;
     std::vector<NodeRef> blockers_;

@@ -7,7 +7,7 @@
 namespace ashgrove {
 
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     // A copy is a new object with a lifetime of its own.
     Lifetime(const Lifetime&) : Lifetime() {}
@@ -17,13 +17,13 @@ public:
     // Ends the lifetime early: an owner calls it first thing in its destructor.
     void End() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
     // T must expose `std::weak_ptr<const void> Watch() const`.
@@ -40,7 +40,7 @@ public:
 
     friend bool operator==(const WeakRef& a, const WeakRef& b) { return a.get() == b.get(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const void> token_;
 };

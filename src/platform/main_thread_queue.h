@@ -8,7 +8,7 @@
 namespace ashgrove {
 
 class MainThreadQueue {
-public:
+  public:
     // Safe from any thread.
     void Post(std::function<void()> task);
     // Main thread only. Runs the tasks posted before the call, in posting order; tasks they
@@ -16,7 +16,7 @@ public:
     std::size_t Drain();
     std::size_t Pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
 };

@@ -173,11 +173,23 @@ T& Ensure(std::unique_ptr<T>& slot) {
 }
 }  // namespace
 
-Image& Node::AddImage() { return Ensure(image_); }
-Text& Node::AddText() { return Ensure(text_); }
-Outline& Node::AddOutline() { return Ensure(outline_); }
-Button& Node::AddButton() { return Ensure(button_); }
-Particles& Node::AddParticles() { return Ensure(particles_); }
-Animator& Node::AddAnimator() { return Ensure(animator_); }
+Image& Node::AddImage() {
+    return Ensure(image_);
+}
+Text& Node::AddText() {
+    return Ensure(text_);
+}
+Outline& Node::AddOutline() {
+    return Ensure(outline_);
+}
+Button& Node::AddButton() {
+    return Ensure(button_);
+}
+Particles& Node::AddParticles() {
+    return Ensure(particles_);
+}
+Animator& Node::AddAnimator() {
+    return Ensure(animator_);
+}
 
 }  // namespace ashgrove

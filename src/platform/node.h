@@ -20,7 +20,7 @@ class Node;
 using NodeRef = WeakRef<Node>;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name);
     ~Node();
     Node(const Node&) = delete;
@@ -110,7 +110,7 @@ public:
 
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
-private:
+  private:
     std::string name_;
     Node* parent_ = nullptr;
     bool active_ = true;

@@ -114,11 +114,17 @@ Scheduler::Scheduler(const FrameClock& clock) : clock_(clock) {}
 
 Scheduler::~Scheduler() = default;
 
-StepBuilder Scheduler::Steps() { return StepBuilder(*this, std::make_shared<StepChain>()); }
+StepBuilder Scheduler::Steps() {
+    return StepBuilder(*this, std::make_shared<StepChain>());
+}
 
-StepBuilder Scheduler::Steps(const Node& owner) { return Steps(owner.Watch()); }
+StepBuilder Scheduler::Steps(const Node& owner) {
+    return Steps(owner.Watch());
+}
 
-StepBuilder Scheduler::Steps(const Behaviour& owner) { return Steps(owner.Watch()); }
+StepBuilder Scheduler::Steps(const Behaviour& owner) {
+    return Steps(owner.Watch());
+}
 
 StepBuilder Scheduler::Steps(std::weak_ptr<const void> ownerLifetime) {
     auto chain = std::make_shared<StepChain>();
@@ -133,9 +139,13 @@ void Scheduler::CancelOwned(const std::weak_ptr<const void>& owner) {
     }
 }
 
-void Scheduler::CancelSteps(const Node& owner) { CancelOwned(owner.Watch()); }
+void Scheduler::CancelSteps(const Node& owner) {
+    CancelOwned(owner.Watch());
+}
 
-void Scheduler::CancelSteps(const Behaviour& owner) { CancelOwned(owner.Watch()); }
+void Scheduler::CancelSteps(const Behaviour& owner) {
+    CancelOwned(owner.Watch());
+}
 
 std::size_t Scheduler::RunningChains() const {
     return static_cast<std::size_t>(
@@ -180,9 +190,14 @@ bool Scheduler::Advance(StepChain& chain) {
                     satisfied = now - chain.waitStart + kWaitSlack >= step.seconds;
                     break;
                 }
-                case Kind::waitUntil: satisfied = !step.condition || step.condition(); break;
-                case Kind::waitWhile: satisfied = !step.condition || !step.condition(); break;
-                default: break;
+                case Kind::waitUntil:
+                    satisfied = !step.condition || step.condition();
+                    break;
+                case Kind::waitWhile:
+                    satisfied = !step.condition || !step.condition();
+                    break;
+                default:
+                    break;
             }
             if (!satisfied) return false;
         }

@@ -32,20 +32,20 @@ struct StepChain;
 }
 
 class StepHandle {
-public:
+  public:
     StepHandle() = default;
     // Ends the chain: no further step runs. Safe from inside one of its own steps.
     void Cancel();
     bool Running() const;
 
-private:
+  private:
     friend class StepBuilder;
     explicit StepHandle(std::weak_ptr<detail::StepChain> chain) : chain_(std::move(chain)) {}
     std::weak_ptr<detail::StepChain> chain_;
 };
 
 class StepBuilder {
-public:
+  public:
     StepBuilder(StepBuilder&& other) noexcept;
     StepBuilder(const StepBuilder&) = delete;
     StepBuilder& operator=(const StepBuilder&) = delete;
@@ -63,7 +63,7 @@ public:
     StepBuilder& NextFrame();
     StepHandle Start();
 
-private:
+  private:
     friend class Scheduler;
     StepBuilder(Scheduler& scheduler, std::shared_ptr<detail::StepChain> chain);
     Scheduler* scheduler_;
@@ -72,7 +72,7 @@ private:
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const FrameClock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -99,7 +99,7 @@ public:
 
     const FrameClock& clock() const { return clock_; }
 
-private:
+  private:
     friend class StepBuilder;
     void Launch(const std::shared_ptr<detail::StepChain>& chain);
     bool Advance(detail::StepChain& chain);

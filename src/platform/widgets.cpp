@@ -10,7 +10,9 @@ void Particles::Play() {
     ++playCount_;
 }
 
-void Particles::Stop() { playing_ = false; }
+void Particles::Stop() {
+    playing_ = false;
+}
 
 void Particles::Advance(float deltaTime) {
     if (!playing_) return;

@@ -64,7 +64,7 @@ struct Button {
 
 // A particle effect: headless it only keeps time, so that pools know which effects are busy.
 class Particles {
-public:
+  public:
     float duration = 1.0f;  // seconds of frame time
     bool looping = false;
 
@@ -76,7 +76,7 @@ public:
     // Runs once a frame for effects on active nodes; a non-looping effect stops at its end.
     void Advance(float deltaTime);
 
-private:
+  private:
     bool playing_ = false;
     float elapsed_ = 0.0f;
     int playCount_ = 0;
@@ -85,7 +85,7 @@ private:
 // Named animation states with trigger transitions. A trigger with no transition from the
 // current state is dropped.
 class Animator {
-public:
+  public:
     struct Transition {
         std::string from;  // "" for any state
         std::string trigger;
@@ -103,7 +103,7 @@ public:
     bool HasState(const std::string& name) const;
     const std::vector<std::string>& States() const { return states_; }
 
-private:
+  private:
     std::vector<std::string> states_;
     std::vector<Transition> transitions_;
     std::string current_;

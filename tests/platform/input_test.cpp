@@ -8,7 +8,7 @@ namespace ashgrove {
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     std::vector<std::string> clicks;
 
@@ -107,10 +107,10 @@ TEST_F(InputTest, TapNodeReportsWhyItDidNotLand) {
         const char* path;
         TapResult expected;
     };
-    for (Case c : {Case{"UI/Ok", TapResult::ok}, Case{"UI/Nope", TapResult::notFound},
-                   Case{"UI/Gone", TapResult::hidden}, Case{"UI/Plain", TapResult::notTappable},
-                   Case{"UI/Off", TapResult::notInteractable},
-                   Case{"UI/Behind", TapResult::covered}}) {
+    for (Case c :
+         {Case{"UI/Ok", TapResult::ok}, Case{"UI/Nope", TapResult::notFound},
+          Case{"UI/Gone", TapResult::hidden}, Case{"UI/Plain", TapResult::notTappable},
+          Case{"UI/Off", TapResult::notInteractable}, Case{"UI/Behind", TapResult::covered}}) {
         EXPECT_EQ(engine.input.TapNode(c.path).result, c.expected) << c.path;
     }
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok"}));

@@ -1,7 +1,7 @@
 // Colour parsing and the rich-text tags of the game's texts.
-#include <gtest/gtest.h>
-
 #include "platform/rich_text.h"
+
+#include <gtest/gtest.h>
 
 namespace ashgrove {
 namespace {
@@ -11,11 +11,11 @@ TEST(ColorTest, ParsesHexFormsAndNames) {
         const char* text;
         const char* hex;  // nullptr: refused
     };
-    for (Case c : {Case{"#FF8", "#FFFF88FF"}, Case{"#0f0", "#00FF00FF"},
-                   Case{"#12345678", "#12345678"}, Case{"#A0B0C0", "#A0B0C0FF"},
-                   Case{"#F008", "#FF000088"}, Case{"red", "#FF0000FF"},
-                   Case{"Yellow", "#FFFF00FF"}, Case{"#12345", nullptr}, Case{"#GGG", nullptr},
-                   Case{"#", nullptr}, Case{"", nullptr}, Case{"redd", nullptr}}) {
+    for (Case c :
+         {Case{"#FF8", "#FFFF88FF"}, Case{"#0f0", "#00FF00FF"}, Case{"#12345678", "#12345678"},
+          Case{"#A0B0C0", "#A0B0C0FF"}, Case{"#F008", "#FF000088"}, Case{"red", "#FF0000FF"},
+          Case{"Yellow", "#FFFF00FF"}, Case{"#12345", nullptr}, Case{"#GGG", nullptr},
+          Case{"#", nullptr}, Case{"", nullptr}, Case{"redd", nullptr}}) {
         auto parsed = Color::Parse(c.text);
         if (!c.hex) {
             EXPECT_FALSE(parsed) << c.text;
@@ -44,11 +44,12 @@ TEST(RichTextTest, StripsKnownTagsAndKeepsEverythingElse) {
         const char* in;
         const char* out;
     };
-    for (Case c : {Case{"<color=#FF8>{0}</color>", "{0}"}, Case{"<color=red>HP</color> 5", "HP 5"},
-                   Case{"<b>bold</b> <i>it</i> <size=30>big</size>", "bold it big"},
-                   Case{"I <3 you", "I <3 you"}, Case{"<color=nonsense>x</color>", "<color=nonsense>x"},
-                   Case{"open <color=#fff", "open <color=#fff"}, Case{"<color=\"#0f0\">q</color>", "q"},
-                   Case{"    critical", "    critical"}, Case{"", ""}}) {
+    for (Case c :
+         {Case{"<color=#FF8>{0}</color>", "{0}"}, Case{"<color=red>HP</color> 5", "HP 5"},
+          Case{"<b>bold</b> <i>it</i> <size=30>big</size>", "bold it big"},
+          Case{"I <3 you", "I <3 you"}, Case{"<color=nonsense>x</color>", "<color=nonsense>x"},
+          Case{"open <color=#fff", "open <color=#fff"}, Case{"<color=\"#0f0\">q</color>", "q"},
+          Case{"    critical", "    critical"}, Case{"", ""}}) {
         EXPECT_EQ(StripRichText(c.in), c.out) << c.in;
     }
 }

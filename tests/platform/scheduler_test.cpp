@@ -13,7 +13,7 @@ namespace ashgrove {
 namespace {
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     HeadlessBackend backend{engine};
     std::vector<std::int64_t> ran;  // frame numbers on which a step ran
@@ -28,8 +28,8 @@ TEST_F(SchedulerTest, WaitEndsOnTheFirstFrameThatCoversIt) {
         float seconds;
         std::int64_t frame;
     };
-    for (Case c : {Case{0.5f, 30}, Case{1.0f / 60.0f, 1}, Case{0.01f, 1}, Case{0.7f, 42},
-                   Case{3.0f, 180}}) {
+    for (Case c :
+         {Case{0.5f, 30}, Case{1.0f / 60.0f, 1}, Case{0.01f, 1}, Case{0.7f, 42}, Case{3.0f, 180}}) {
         Engine e;
         HeadlessBackend b(e);
         std::int64_t at = -1;
@@ -116,7 +116,8 @@ TEST_F(SchedulerTest, CancelStepsEndsOnlyTheOwnersChains) {
 }
 
 struct Counter : Behaviour {
-    Counter(Engine& e, Node* n, std::vector<int>* log, int id) : Behaviour(e, n), log(log), id(id) {}
+    Counter(Engine& e, Node* n, std::vector<int>* log, int id)
+        : Behaviour(e, n), log(log), id(id) {}
     void Update(float) override {
         log->push_back(id);
         if (onUpdate) onUpdate();

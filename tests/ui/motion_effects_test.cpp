@@ -16,7 +16,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kRed{1, 0, 0, 1};
 
 class TweenColorTest : public MotionTest {
-protected:
+  protected:
     Node& bar = Add("Bar");
     Node& label = Add("Label");
     TweenColor* tween = nullptr;
@@ -106,7 +106,7 @@ TEST_F(MotionTest, ShakeStartedDuringAShakeKeepsTheRestPosition) {
 }
 
 class ParticlePoolTest : public MotionTest {
-protected:
+  protected:
     ParticlePool pool;
     std::vector<Node*> nodes;
 
@@ -159,7 +159,7 @@ TEST_F(MotionTest, ParticleControllerStopsAnEffectStillPlayingOneSecondAfterCrea
 }
 
 class MenuWindowTest : public MotionTest {
-protected:
+  protected:
     Node& window = Add("Window");
     Node& backdrop = Add("Backdrop", &window);
     Node& content = Add("Content", &window);
@@ -274,9 +274,9 @@ TEST_F(MotionTest, AspectCameraLetterboxesToNineBySixteen) {
     };
     auto& cam = Add("Camera").AddBehaviour<AspectCamera>(engine);
     EXPECT_EQ(cam.viewport, (Viewport{0, 0, 1, 1}));
-    for (Case c : {Case{{1080, 1920}, {0, 0, 1, 1}}, Case{{1080, 2400}, {0, 0.1f, 1, 0.8f}},
-                   Case{{1920, 1080}, {0.341796875f, 0, 0.31640625f, 1}},
-                   Case{{0, 0}, {0, 0, 1, 1}}}) {
+    for (Case c :
+         {Case{{1080, 1920}, {0, 0, 1, 1}}, Case{{1080, 2400}, {0, 0.1f, 1, 0.8f}},
+          Case{{1920, 1080}, {0.341796875f, 0, 0.31640625f, 1}}, Case{{0, 0}, {0, 0, 1, 1}}}) {
         cam.Apply(c.screen);
         EXPECT_NEAR(cam.viewport.x, c.expected.x, 1e-5f) << c.screen.x;
         EXPECT_NEAR(cam.viewport.y, c.expected.y, 1e-5f) << c.screen.x;

@@ -9,7 +9,7 @@ namespace ashgrove {
 namespace {
 
 class FaderTest : public MotionTest {
-protected:
+  protected:
     Node& screen = Add("Fader");
     Fader* fader = nullptr;
     int calls = 0;

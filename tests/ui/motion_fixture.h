@@ -8,7 +8,7 @@
 namespace ashgrove {
 
 class MotionTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     HeadlessBackend backend{engine};
 

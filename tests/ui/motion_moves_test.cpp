@@ -96,7 +96,8 @@ TEST_F(MotionTest, MoveTowardsObjectFliesForDistanceOverSpeedAndPaysItsValue) {
     mt.effectPS = NodeRef(trail);
 
     int paid = 0;
-    mt.Go("gold", from, to, 12, [&](int v) { paid = v; }, true, true, 100.0f);
+    mt.Go(
+        "gold", from, to, 12, [&](int v) { paid = v; }, true, true, 100.0f);
     EXPECT_EQ(pic.image()->sprite, "gold");
     EXPECT_TRUE(trail.particles()->IsPlaying());
     int frames = FramesUntil([&] { return paid != 0; });
@@ -117,7 +118,8 @@ TEST_F(MotionTest, MoveTowardsObjectToItsOwnSpotLandsAtOnce) {
     Node& flyer = Add("Flyer");
     auto& mt = flyer.AddBehaviour<MoveTowardsObject>(engine);
     int paid = 0;
-    mt.Go("key", spot, spot, 1, [&](int v) { paid = v; }, false, false, 10.0f);
+    mt.Go(
+        "key", spot, spot, 1, [&](int v) { paid = v; }, false, false, 10.0f);
     backend.RunFrames(1);
     EXPECT_EQ(paid, 1);
     EXPECT_FALSE(flyer.ActiveSelf());

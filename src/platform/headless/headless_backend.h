@@ -10,7 +10,7 @@
 namespace ashgrove {
 
 class HeadlessBackend {
-public:
+  public:
     explicit HeadlessBackend(Engine& engine) : engine_(engine) {}
 
     // Runs every whole frame that fits in the time advanced so far; returns how many ran.
@@ -22,7 +22,7 @@ public:
     double Carry() const { return carry_; }
     float FrameStep() const;
 
-private:
+  private:
     Engine& engine_;
     double carry_ = 0.0;
 };

@@ -44,7 +44,7 @@ std::string Number(float v) {
 }
 
 class Writer {
-public:
+  public:
     Writer(const SceneDumpOptions& o) : opt_(o) {}
 
     void Node(const ashgrove::Node& n, int depth) {
@@ -73,7 +73,7 @@ public:
 
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     void Children(const ashgrove::Node& n, int depth) {
         bool any = false;
         for (const auto& c : n.Children()) {

@@ -10,9 +10,9 @@
 namespace ashgrove {
 
 struct SceneDumpOptions {
-    bool rawText = false;         // keep rich-text tags in texts
-    bool includeInactive = false; // inactive nodes are left out unless asked for
-    bool pretty = false;          // two-space indentation and one member per line
+    bool rawText = false;          // keep rich-text tags in texts
+    bool includeInactive = false;  // inactive nodes are left out unless asked for
+    bool pretty = false;           // two-space indentation and one member per line
 };
 
 // One JSON object for the node: {"name","path","active","text","button","image","children"};

@@ -45,7 +45,8 @@ void Fader::ApplyAlpha(float a) {
     if (Node* pic = fader.get()) pic->AddImage().color = col.WithAlpha(a);
 }
 
-void Fader::Go(bool fadeIn, float targetAlpha, float duration, std::function<void()> runWhenFinished) {
+void Fader::Go(bool fadeIn, float targetAlpha, float duration,
+               std::function<void()> runWhenFinished) {
     startAlpha = fadeIn ? 0.0f : targetAlpha;
     endAlpha = fadeIn ? targetAlpha : 0.0f;
     dur = duration;

@@ -16,14 +16,15 @@ namespace ashgrove {
 // A full-screen image that fades in (darkens) or out (clears), and catches every tap while it
 // is shown. Created hidden, with its image's colour as `col`.
 class Fader : public Behaviour {
-public:
+  public:
     // `image` is the node of the full-screen picture; the fader's own node when null.
     Fader(Engine& engine, Node* node, Node* image = nullptr);
     ~Fader() override;
 
     // In: alpha 0 to `targetAlpha`; out: `targetAlpha` to 0. The callback runs on the frame
     // after the fade reached its end; a fade that ends at alpha 0 hides the fader then.
-    void Go(bool fadeIn, float targetAlpha, float duration, std::function<void()> runWhenFinished = {});
+    void Go(bool fadeIn, float targetAlpha, float duration,
+            std::function<void()> runWhenFinished = {});
     // Shows the fader without touching its colour, so that it catches every tap.
     void BlockInput();
     void UnblockInput();
@@ -39,12 +40,12 @@ public:
     std::function<void()> callback;
     bool finished = false;
 
-private:
+  private:
     void ApplyAlpha(float a);
 };
 
 class FadeMove : public Behaviour {
-public:
+  public:
     // `rt` and `controlGO` start as the component's own node.
     FadeMove(Engine& engine, Node* node);
 
@@ -68,13 +69,13 @@ public:
     bool showing = false;
     Color col;
 
-private:
+  private:
     void Place(float p);
     void Finish();
 };
 
 class FadeScale : public Behaviour {
-public:
+  public:
     // `rt` and `contents` start as the component's own node.
     FadeScale(Engine& engine, Node* node);
 
@@ -98,13 +99,13 @@ public:
     Color col;
     std::function<void()> callback;
 
-private:
+  private:
     void Apply(float p);
     void Finish();
 };
 
 class FadeScaleMove : public Behaviour {
-public:
+  public:
     // `rt` and `controlGO` start as the component's own node.
     FadeScaleMove(Engine& engine, Node* node);
 
@@ -133,7 +134,7 @@ public:
     Color col;
     std::function<void()> callback;
 
-private:
+  private:
     void ApplyScaleAndAlpha(float p);
     void Finish();
     Vec3 shownFrom_;

@@ -4,7 +4,9 @@
 
 namespace ashgrove {
 
-MenuWindow::MenuWindow(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+MenuWindow::MenuWindow(Engine& engine, Node* node) : Behaviour(engine, node) {
+    enabled = false;
+}
 
 void MenuWindow::Awake() {
     if (Node* f = fader.get()) {

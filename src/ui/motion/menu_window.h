@@ -11,7 +11,7 @@
 namespace ashgrove {
 
 class MenuWindow : public Behaviour {
-public:
+  public:
     enum class TweenType { none = 0, move = 1, fadeScale = 2 };
 
     MenuWindow(Engine& engine, Node* node);
@@ -35,7 +35,7 @@ public:
     Vec3 onScreenPos{0.0f, 0.0f, 0.0f};
     bool DeactivateOnHide = true;
 
-private:
+  private:
     void SetCloseInteractable(bool on);
     void MoveContent(bool show);
     float backdropAlpha_ = 1.0f;

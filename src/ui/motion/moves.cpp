@@ -60,7 +60,9 @@ void MenuMoveTo::Finish() {
 
 // --- Move ---
 
-Move::Move(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+Move::Move(Engine& engine, Node* node) : Behaviour(engine, node) {
+    enabled = false;
+}
 
 void Move::Place(float p) {
     pos = {startPos.x + motionCurveX.Evaluate(p) * deltaX,

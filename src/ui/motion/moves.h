@@ -13,7 +13,7 @@
 namespace ashgrove {
 
 class MenuMoveTo : public Behaviour {
-public:
+  public:
     // `rt` starts as the component's own node.
     MenuMoveTo(Engine& engine, Node* node);
 
@@ -39,13 +39,13 @@ public:
     bool showing = false;
     bool shown = false;
 
-private:
+  private:
     void Finish();
 };
 
 // Slides its own node to y = `inGameYPos` and back to where it was.
 class Move : public Behaviour {
-public:
+  public:
     Move(Engine& engine, Node* node);
 
     void Go(bool show, float duration);
@@ -65,12 +65,12 @@ public:
     float duration = 0.0f;
     bool show = false;
 
-private:
+  private:
     void Place(float p);
 };
 
 class MoveTowardsObject : public Behaviour {
-public:
+  public:
     // `movedTransform` starts as the component's own node.
     MoveTowardsObject(Engine& engine, Node* node);
 
@@ -99,7 +99,7 @@ public:
 };
 
 class LocationsMove : public Behaviour {
-public:
+  public:
     // `rt` starts as the component's own node.
     LocationsMove(Engine& engine, Node* node);
 
@@ -122,7 +122,7 @@ public:
 };
 
 class FloatingMarker : public Behaviour {
-public:
+  public:
     // `rt` starts as the component's own node. Created switched off.
     FloatingMarker(Engine& engine, Node* node);
 
@@ -149,7 +149,7 @@ public:
 
 // Keeps its node on the target's position; the target defaults to the node tagged "Player".
 class FX_Track_Player : public Behaviour {
-public:
+  public:
     FX_Track_Player(Engine& engine, Node* node, Node* target = nullptr);
     void Update(float deltaTime) override;
 

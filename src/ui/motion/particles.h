@@ -11,7 +11,7 @@
 namespace ashgrove {
 
 class ParticleController : public Behaviour {
-public:
+  public:
     // `ps` is the node with the particles; the controller's own node when null. Created
     // switched off; an effect still playing one second later (one that plays when it
     // appears) is stopped.
@@ -27,14 +27,14 @@ public:
 
     NodeRef ps;
 
-private:
+  private:
     Particles* System() const;
 };
 
 using ParticlePool = std::vector<WeakRef<ParticleController>>;
 
 class ParticlesManager : public Behaviour {
-public:
+  public:
     ParticlesManager(Engine& engine, Node* node);
     ~ParticlesManager() override;
     void Update(float) override {}

@@ -40,7 +40,9 @@ void TransformShake::Update(float deltaTime) {
     enabled = false;
 }
 
-Shake::Shake(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+Shake::Shake(Engine& engine, Node* node) : Behaviour(engine, node) {
+    enabled = false;
+}
 
 void Shake::Go() {
     if (spriteTransform.Unset() && node() && node()->ChildCount() > 0) {

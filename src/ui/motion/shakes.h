@@ -8,7 +8,7 @@
 namespace ashgrove {
 
 class TransformShake : public Behaviour {
-public:
+  public:
     // `shakeObject` starts as the component's own node.
     TransformShake(Engine& engine, Node* node);
 
@@ -25,7 +25,7 @@ public:
 };
 
 class Shake : public Behaviour {
-public:
+  public:
     Shake(Engine& engine, Node* node);
 
     // Shakes `spriteTransform`, or the first child of the component's node when it is unset.

@@ -20,7 +20,9 @@ void WarningNotification::Hide() {
     if (node()) node()->SetActive(false);
 }
 
-RigidWonder::RigidWonder(Engine& engine, Node* node) : Behaviour(engine, node) { Pick(); }
+RigidWonder::RigidWonder(Engine& engine, Node* node) : Behaviour(engine, node) {
+    Pick();
+}
 
 void RigidWonder::Pick() {
     RandomStream& rng = Random::Cosmetic();

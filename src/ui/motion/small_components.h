@@ -10,7 +10,7 @@
 namespace ashgrove {
 
 class WarningNotification : public Behaviour {
-public:
+  public:
     WarningNotification(Engine& engine, Node* node);
     void Update(float) override {}
 
@@ -29,7 +29,7 @@ struct RigidBody {
 
 // Wanders without end: a random direction in the x-z plane for a random time, then another.
 class RigidWonder : public Behaviour {
-public:
+  public:
     RigidWonder(Engine& engine, Node* node);
     void Update(float deltaTime) override;
 
@@ -37,7 +37,7 @@ public:
     float wonderSpeed = 1.0f;
     float maxWonderDelay = 2.0f;
 
-private:
+  private:
     void Pick();
     Vec3 direction_;
     double until_ = 0.0;
@@ -53,7 +53,7 @@ struct Viewport {
 
 // Letterboxes the camera to aspectX : aspectY inside the screen (fractions of the screen).
 class AspectCamera : public Behaviour {
-public:
+  public:
     // Computes the viewport for the engine's screen size.
     AspectCamera(Engine& engine, Node* node);
     void Update(float) override {}
@@ -66,7 +66,7 @@ public:
 };
 
 class SetAlphaThreshold : public Behaviour {
-public:
+  public:
     // `image` is the node with the picture; the component's own node when null.
     SetAlphaThreshold(Engine& engine, Node* node, Node* image = nullptr);
     void Update(float) override {}

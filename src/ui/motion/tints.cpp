@@ -15,7 +15,9 @@ Color* TintOf(Node& n) {
 
 // --- TweenColor ---
 
-TweenColor::TweenColor(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+TweenColor::TweenColor(Engine& engine, Node* node) : Behaviour(engine, node) {
+    enabled = false;
+}
 
 void TweenColor::Apply(Color c) {
     col = c;
@@ -94,11 +96,16 @@ MultiImageButton::MultiImageButton(Engine& engine, Node* node) : Behaviour(engin
 
 Color MultiImageButton::StateColor(const ColorBlock& colors, SelectionState state) {
     switch (state) {
-        case SelectionState::normal: return colors.normalColor;
-        case SelectionState::highlighted: return colors.highlightedColor;
-        case SelectionState::pressed: return colors.pressedColor;
-        case SelectionState::selected: return colors.selectedColor;
-        case SelectionState::disabled: return colors.disabledColor;
+        case SelectionState::normal:
+            return colors.normalColor;
+        case SelectionState::highlighted:
+            return colors.highlightedColor;
+        case SelectionState::pressed:
+            return colors.pressedColor;
+        case SelectionState::selected:
+            return colors.selectedColor;
+        case SelectionState::disabled:
+            return colors.disabledColor;
     }
     return Color::White();
 }

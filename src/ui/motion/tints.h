@@ -13,7 +13,7 @@
 namespace ashgrove {
 
 class TweenColor : public Behaviour {
-public:
+  public:
     TweenColor(Engine& engine, Node* node);
 
     // Both directions: start colour to end colour and back, then the callback; otherwise only
@@ -35,12 +35,12 @@ public:
     int direction = 0;
     std::function<void()> onFinish;
 
-private:
+  private:
     void Apply(Color c);
 };
 
 class ImageSwitcher : public Behaviour {
-public:
+  public:
     ImageSwitcher(Engine& engine, Node* node);
 
     void Go();
@@ -57,7 +57,7 @@ public:
 // Reads the state of the button on its node each frame and cross-fades the tint of every
 // graphic (image or text) of `GraphicTargets` to that state's colour.
 class MultiImageButton : public Behaviour {
-public:
+  public:
     MultiImageButton(Engine& engine, Node* node);
     void Update(float deltaTime) override;
 
@@ -66,7 +66,7 @@ public:
     // The colour of a state in the button's colour block; white for any other value.
     static Color StateColor(const ColorBlock& colors, SelectionState state);
 
-private:
+  private:
     struct Fade {
         NodeRef graphic;
         Color from;
