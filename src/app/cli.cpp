@@ -10,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "app/script_runner.h"
+#include "app/store_command.h"
 
 namespace ashgrove {
 namespace {
@@ -68,9 +69,9 @@ int RunCli(int argc, char** argv) {
     CommonOptions storeCommon;
     std::vector<std::string> storeArgs;
     CLI::App* store = app.add_subcommand("store", "read and write the save: dump [--raw] | get KEY | set KEY VALUE");
+    bool storeRaw = false;
     store->add_option("ARGS", storeArgs, "dump [--raw], get KEY or set KEY VALUE")->required();
-    store->allow_extras(false);
-    store->prefix_command(false);
+    store->add_flag("--raw", storeRaw, "dump the values exactly as stored");
     AddCommonOptions(*store, storeCommon);
 
     try {
@@ -84,9 +85,8 @@ int RunCli(int argc, char** argv) {
     }
     if (store->parsed()) {
         const std::string dir = storeCommon.dataDir.empty() ? DefaultDataDir() : storeCommon.dataDir;
-        (void)dir;
-        std::cerr << "ashgrove: the store command is not part of this build yet\n";
-        return 2;
+        if (storeRaw) storeArgs.insert(storeArgs.begin() + (storeArgs.empty() ? 0 : 1), "--raw");
+        return RunStoreCommand(storeArgs, dir, std::cout, std::cerr);
     }
     return RunPlayCommand(playCommon, std::cout, std::cerr);
 }
