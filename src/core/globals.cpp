@@ -10,6 +10,8 @@ void Globals::Reset() {
     actualDungeon = 0;
     actualDungeonFloor = 0;
     actualPlayersStrength = 0;
+    actualPlayersHP = 0;
+    monstersKilled = 0;
     usedLoadingScreen = false;
     SeasonIndex = 0;
     AnalyticsInitialized = false;

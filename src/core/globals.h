@@ -49,6 +49,8 @@ struct Globals {
     static inline int actualDungeon = 0;
     static inline int actualDungeonFloor = 0;
     static inline int actualPlayersStrength = 0;
+    static inline int actualPlayersHP = 0;  // the hero's HP when the exchange started
+    static inline int monstersKilled = 0;   // kills in the current run
     static inline bool usedLoadingScreen = false;
     static inline int SeasonIndex = 0;
     static inline bool AnalyticsInitialized = false;
