@@ -40,7 +40,8 @@ public:
     virtual void Play(const AudioClipRef& clip) = 0;
     // Silences the main clip and every one-shot.
     virtual void Stop() = 0;
-    // True while the main clip or any one-shot is still sounding.
+    // True while the main clip or any one-shot is still sounding, and at once after a play call
+    // (before a mixer thread has picked the clip up): two effects in one frame rely on it.
     virtual bool IsPlaying() const = 0;
     // Playback speed (1 = as recorded); a value that is not finite is ignored.
     virtual void SetPitch(float pitch) = 0;

@@ -137,17 +137,19 @@ TEST_F(SoundMusicTest, StopMusicOnlyStopsAPlayingChannel) {
 }
 
 TEST_F(SoundMusicTest, SwitchesFlipTheFlagSetTheIconAndThenSave) {
-    std::vector<std::pair<bool, bool>> savedFlags;
+    // One log of pictures and saves, each save with the flags it saw.
+    std::vector<std::string> log;
+    sound.soundsIcon = [&](const std::string& s) { log.push_back(s); };
+    sound.musicIcon = [&](const std::string& s) { log.push_back(s); };
     sound.saveOptions = [&] {
-        savedFlags.emplace_back(Globals::playerStats.sounds, Globals::playerStats.music);
+        log.push_back(std::string("save ") + (Globals::playerStats.sounds ? "S" : "-") +
+                      (Globals::playerStats.music ? "M" : "-"));
     };
     sound.ToggleSounds();
     sound.ToggleSounds();
     sound.ToggleMusic();
-    EXPECT_EQ(savedFlags,
-              (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {true, false}}));
-    EXPECT_EQ(soundsPictures, (std::vector<std::string>{"soundsOff", "soundsOn"}));
-    EXPECT_EQ(musicPictures, (std::vector<std::string>{"musicOff"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"soundsOff", "save -M", "soundsOn", "save SM",
+                                             "musicOff", "save S-"}));
 }
 
 TEST_F(SoundMusicTest, SoundsSwitchLeavesTheMusicPlaying) {
