@@ -34,7 +34,7 @@ int UpwardZeroCrossings(const std::vector<float>& s, std::size_t from, std::size
 }
 
 class SoundBankTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { bank = new SoundBank(RenderSoundBank()); }
     static void TearDownTestSuite() {
         delete bank;
@@ -220,13 +220,14 @@ TEST(Synth, MixingAddsAtAnOffsetAndLimitingKeepsThePeak) {
 }
 
 TEST(Synth, LoopLastsItsBeatsAndFoldsTheTailOntoTheStart) {
-    Track track;
+    MusicTrack track;
     track.wave = Waveform::sine;
     track.gain = 0.5f;
     track.envelope = Envelope{0.0f, 0.0f, 1.0f, 0.5f};
     track.legato = 1.0f;
     track.notes = {{-1, 3.0f}, {69, 1.0f}};
-    const AudioClip loop = Synth().RenderLoop("loop", 120.0f, std::span<const Track>(&track, 1));
+    const AudioClip loop =
+        Synth().RenderLoop("loop", 120.0f, std::span<const MusicTrack>(&track, 1));
     ASSERT_EQ(loop.samples.size(), 88200u);  // four beats at 120 bpm
     // The note's release rings past the end and is heard at the start of the next pass.
     float startPeak = 0.0f;
@@ -236,9 +237,9 @@ TEST(Synth, LoopLastsItsBeatsAndFoldsTheTailOntoTheStart) {
     for (std::size_t i = 33075; i < 66150; ++i) restPeak = std::max(restPeak, loop.samples[i]);
     EXPECT_EQ(restPeak, 0.0f);
 
-    Track empty;
+    MusicTrack empty;
     EXPECT_TRUE(
-        Synth().RenderLoop("none", 120.0f, std::span<const Track>(&empty, 1)).samples.empty());
+        Synth().RenderLoop("none", 120.0f, std::span<const MusicTrack>(&empty, 1)).samples.empty());
 }
 
 TEST(Synth, SilentOrBrokenTonesAddNothing) {

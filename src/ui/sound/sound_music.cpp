@@ -8,9 +8,9 @@ constexpr Envelope kLead{0.01f, 0.1f, 0.6f, 0.12f};
 constexpr Envelope kBass{0.02f, 0.2f, 0.5f, 0.2f};
 constexpr Envelope kHat{0.001f, 0.02f, 0.1f, 0.03f};
 
-Track Voice(Waveform wave, float gain, Envelope envelope, std::vector<Note> notes,
-            float duty = 0.5f, float legato = 0.8f) {
-    Track track;
+MusicTrack Voice(Waveform wave, float gain, Envelope envelope, std::vector<MusicNote> notes,
+                 float duty = 0.5f, float legato = 0.8f) {
+    MusicTrack track;
     track.wave = wave;
     track.gain = gain;
     track.envelope = envelope;
@@ -62,7 +62,7 @@ LoopRecipe Crypt() {
 }
 
 LoopRecipe Cavern() {
-    std::vector<Note> hats;
+    std::vector<MusicNote> hats;
     for (int i = 0; i < 16; ++i) {
         hats.push_back({120, 0.5f});
         hats.push_back({-1, 0.5f});

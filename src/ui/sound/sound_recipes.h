@@ -24,7 +24,7 @@ struct NamedRecipe {
 struct LoopRecipe {
     const char* name;
     float bpm;
-    std::vector<Track> tracks;
+    std::vector<MusicTrack> tracks;
 };
 
 std::vector<EffectRecipe> EffectRecipes();

@@ -200,14 +200,14 @@ AudioClip Synth::Render(std::string name, std::span<const Tone> tones, float pea
     return clip;
 }
 
-AudioClip Synth::RenderLoop(std::string name, float bpm, std::span<const Track> tracks,
+AudioClip Synth::RenderLoop(std::string name, float bpm, std::span<const MusicTrack> tracks,
                             float peak) const {
     const float beat = bpm > 0.0f ? 60.0f / bpm : 0.5f;
     float loopBeats = 0.0f;
     std::vector<float> buffer;
-    for (const Track& track : tracks) {
+    for (const MusicTrack& track : tracks) {
         float at = 0.0f;
-        for (const Note& note : track.notes) {
+        for (const MusicNote& note : track.notes) {
             if (note.midi >= 0) {
                 Tone tone;
                 tone.wave = track.wave;

@@ -57,20 +57,20 @@ struct Tone {
 };
 
 // A note of a loop in beats; a negative pitch is a rest.
-struct Note {
+struct MusicNote {
     int midi = -1;
     float beats = 1.0f;
 };
 
 // One voice of a loop: its notes play one after another with one sound.
-struct Track {
+struct MusicTrack {
     Waveform wave = Waveform::triangle;
     float gain = 0.3f;
     Envelope envelope;
     float duty = 0.5f;
     // The part of each note's length that is held before the release.
     float legato = 0.8f;
-    std::vector<Note> notes;
+    std::vector<MusicNote> notes;
 };
 
 float MidiToHz(int midi);
@@ -92,7 +92,7 @@ public:
     AudioClip Render(std::string name, std::span<const Tone> tones, float peak = 0.9f) const;
     // The tracks as one seamless loop of the longest track's length: tails that ring past the
     // end are folded onto the start.
-    AudioClip RenderLoop(std::string name, float bpm, std::span<const Track> tracks,
+    AudioClip RenderLoop(std::string name, float bpm, std::span<const MusicTrack> tracks,
                          float peak = 0.8f) const;
 
 private:
