@@ -207,13 +207,10 @@ TEST(Synth, SweepGlidesFromTheStartToTheEndFrequency) {
     EXPECT_NEAR(late, 75, 2);
 }
 
-TEST(Synth, MixingAddsAtAnOffsetAndLimitingKeepsThePeak) {
-    std::vector<float> into{0.5f, 0.5f};
-    const std::vector<float> from{1.0f, 1.0f, 1.0f};
-    Synth::Mix(into, from, 0.5f, 1);
-    EXPECT_EQ(into, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.5f}));
-    Synth::Limit(into, 0.5f);
-    EXPECT_EQ(into, (std::vector<float>{0.25f, 0.5f, 0.25f, 0.25f}));
+TEST(Synth, LimitingScalesLoudBuffersDownToThePeakOnly) {
+    std::vector<float> loud{0.5f, 1.0f, -2.0f, 0.5f};
+    Synth::Limit(loud, 0.5f);
+    EXPECT_EQ(loud, (std::vector<float>{0.125f, 0.25f, -0.5f, 0.125f}));
     std::vector<float> quiet{0.1f, -0.2f};
     Synth::Limit(quiet, 0.9f);
     EXPECT_EQ(quiet, (std::vector<float>{0.1f, -0.2f}));

@@ -170,12 +170,6 @@ void Synth::AddTone(std::vector<float>& buffer, const Tone& tone) const {
     }
 }
 
-void Synth::Mix(std::vector<float>& into, std::span<const float> from, float gain,
-                std::size_t offset) {
-    if (into.size() < offset + from.size()) into.resize(offset + from.size(), 0.0f);
-    for (std::size_t i = 0; i < from.size(); ++i) into[offset + i] += from[i] * gain;
-}
-
 void Synth::Limit(std::vector<float>& buffer, float peak) {
     float largest = 0.0f;
     for (float s : buffer) largest = std::max(largest, std::fabs(s));

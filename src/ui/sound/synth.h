@@ -82,9 +82,6 @@ public:
     int SampleRate() const { return sampleRate_; }
     // Adds the tone into the buffer, growing it to fit.
     void AddTone(std::vector<float>& buffer, const Tone& tone) const;
-    // Adds `from` into `into` at a sample offset and a gain, growing `into` to fit.
-    static void Mix(std::vector<float>& into, std::span<const float> from, float gain,
-                    std::size_t offset = 0);
     // Scales the buffer down so that its largest magnitude is at most `peak`.
     static void Limit(std::vector<float>& buffer, float peak);
 
