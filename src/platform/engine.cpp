@@ -13,10 +13,12 @@ void AdvanceParticles(Node& node, float deltaTime) {
 
 }  // namespace
 
-Engine::Engine() : root_(std::make_unique<Node>("")) {}
+Engine::Engine()
+    : root_(std::make_unique<Node>("")), graveyard_(std::make_unique<Node>("destroyed")) {}
 
 Engine::~Engine() {
     // Behaviours unregister from the scheduler as the tree goes, so the tree goes first.
+    graveyard_->DestroyChildren();
     root_->DestroyChildren();
 }
 
@@ -29,11 +31,7 @@ void Engine::Frame(float realSeconds) {
     AdvanceParticles(*root_, clock.DeltaTime());
     scheduler.RunSteps();
     inFrame_ = false;
-    std::vector<NodeRef> doomed;
-    doomed.swap(doomed_);
-    for (const NodeRef& ref : doomed) {
-        if (Node* n = ref.get()) DestroyNow(*n);
-    }
+    graveyard_->DestroyChildren();
 }
 
 void Engine::Destroy(Node& node) {
@@ -43,7 +41,7 @@ void Engine::Destroy(Node& node) {
         return;
     }
     node.SetActive(false);
-    doomed_.push_back(NodeRef(node));
+    node.SetParent(*graveyard_);
 }
 
 void Engine::DestroyNow(Node& node) {
@@ -79,7 +77,7 @@ bool Engine::LoadScene(int number) {
     Scene* scene = FindScene(number);
     if (!scene) return false;
     for (Scene& s : scenes_) {
-        if (Node* r = s.root.get()) DestroyNow(*r);
+        if (Node* r = s.root.get()) Destroy(*r);
         s.root = {};
     }
     BuildScene(*scene);

@@ -33,13 +33,15 @@ class Engine {
 
     Node& Root() { return *root_; }
     Node* Find(std::string_view path) { return root_->Find(path); }
-    // Destroys a node at the end of the current frame (hidden until then), or at once between
-    // frames. The root itself is never destroyed.
+    // Destroys a node at the end of the current frame, or at once between frames. Until then it
+    // is taken out of the tree (no look-up, tap or update sees it) but stays alive, so the step
+    // or behaviour that asked for it can finish. The root itself is never destroyed.
     void Destroy(Node& node);
 
     // Scenes: a number, the name of its root node and the function that builds its content.
     void RegisterScene(int number, std::string name, std::function<void(Node& sceneRoot)> build);
-    // Unloads every loaded scene and loads this one, at once. False for an unknown number.
+    // Unloads every loaded scene (as Destroy does) and builds this one at once. False for an
+    // unknown number.
     bool LoadScene(int number);
     // Loads the scene beside the loaded ones at the start of the next frame, then calls
     // `onLoaded`. False for an unknown number.
@@ -75,8 +77,9 @@ class Engine {
     void DestroyNow(Node& node);
 
     std::unique_ptr<Node> root_;
+    // Nodes destroyed during the frame wait here, outside the tree, for the frame's end.
+    std::unique_ptr<Node> graveyard_;
     std::vector<Scene> scenes_;
-    std::vector<NodeRef> doomed_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::string quitReason_;

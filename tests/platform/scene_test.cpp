@@ -105,18 +105,20 @@ TEST(EngineTest, AdditiveLoadNotifiesOnTheNextFrameAndUnloadWaitsForTheFrameEnd)
     EXPECT_FALSE(engine.LoadSceneAdditive(7));
 
     bool loaded = false;
+    NodeRef loading(engine.SceneRoot(0));
     ASSERT_TRUE(engine.LoadSceneAdditive(1, [&] {
         loaded = true;
         EXPECT_TRUE(engine.UnloadScene(0));
-        // Still there (hidden) until the frame ends.
-        EXPECT_NE(engine.Find("Loading"), nullptr);
+        // Out of the tree at once, but alive until the frame ends.
+        EXPECT_EQ(engine.Find("Loading"), nullptr);
+        EXPECT_NE(loading.get(), nullptr);
     }));
     EXPECT_FALSE(engine.IsSceneLoaded(1));
     backend.RunFrames(1);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(engine.IsSceneLoaded(1));
     EXPECT_FALSE(engine.IsSceneLoaded(0));
-    EXPECT_EQ(engine.Find("Loading"), nullptr);
+    EXPECT_EQ(loading.get(), nullptr);
     EXPECT_NE(engine.Find("Game/Menu"), nullptr);
 
     // A single load replaces every scene but keeps other roots (the persistent group).
@@ -124,6 +126,25 @@ TEST(EngineTest, AdditiveLoadNotifiesOnTheNextFrameAndUnloadWaitsForTheFrameEnd)
     engine.LoadScene(0);
     EXPECT_FALSE(engine.IsSceneLoaded(1));
     EXPECT_NE(engine.Find("Immortals"), nullptr);
+}
+
+TEST(EngineTest, ReloadingASceneFromInsideItsOwnStepFindsTheNewOne) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    int builds = 0;
+    engine.RegisterScene(0, "Loading",
+                         [&](Node& r) { r.AddChild("Bar").tag = std::to_string(++builds); });
+    engine.LoadScene(0);
+    Node& bar = *engine.Find("Loading/Bar");
+    bool after = false;
+    engine.scheduler.Steps(bar).NextFrame().Then([&] {
+        engine.LoadScene(0);
+        EXPECT_EQ(engine.Find("Loading/Bar")->tag, "2");
+        after = bar.Name() == "Bar";  // the old node is still safe to read in this step
+    });
+    backend.RunFrames(1);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(engine.Root().ChildCount(), 1u);
 }
 
 TEST(EngineTest, QuitKeepsTheFirstReason) {
