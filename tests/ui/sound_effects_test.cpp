@@ -237,6 +237,20 @@ TEST_F(SoundEffectsTest, TwoEffectsAtOnceUseBothEffectChannelsAndAThirdLayersOnT
     EXPECT_EQ(device.Calls(AudioCall::Kind::playOneShot).at(0).channel, "audioSourceOther1");
 }
 
+TEST_F(SoundEffectsTest, DrawsComeFromTheCosmeticStreamOnly) {
+    sound.musicClips = {MakeClip("track", 5.0f), MakeClip("other", 5.0f)};
+    const std::uint64_t rules = Random::Rules().Draws();
+    const std::uint64_t cosmetic = Random::Cosmetic().Draws();
+    sound.PlaySoundPickGold();
+    sound.PlaySoundHit();
+    sound.PlaySoundLocationEnable();
+    sound.PlaySoundPlayerDied();
+    sound.PlayMusic();
+    // A replay must not depend on whether sound is on.
+    EXPECT_EQ(Random::Rules().Draws(), rules);
+    EXPECT_GE(Random::Cosmetic().Draws(), cosmetic + 6);
+}
+
 TEST(SoundManagerWiring, MissingChannelsAndClipsAreQuiet) {
     Globals::Reset();
     SoundManager sound;
