@@ -14,7 +14,8 @@ class Node;
 
 class Behaviour {
   public:
-    // `node` may be null for behaviours that belong to no scene element.
+    // `node` may be null for behaviours that belong to no scene element; such a behaviour must
+    // be destroyed before the engine, as node-owned ones are with their node.
     Behaviour(Engine& engine, Node* node);
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;

@@ -25,7 +25,9 @@ const char* TapResultName(TapResult result);
 
 struct TapOutcome {
     TapResult result = TapResult::missed;
-    Node* target = nullptr;  // the node that took the tap, if any
+    // The node that took the tap, if any; a click that destroys it leaves this dangling, so
+    // read it before anything else runs.
+    Node* target = nullptr;
 };
 
 class Input {
