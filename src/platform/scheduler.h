@@ -8,8 +8,9 @@
 //         .WaitRealtime(1.0f)                  // real time, ignores the time scale
 //         .Then([&] { ... });
 //
-// The chain starts when the builder expression ends (or at Start(), which also hands back a
-// handle to cancel it): steps up to the first wait run at once, inside the call. A wait that
+// The chain starts when the builder expression ends (a named builder: when it goes out of
+// scope), or at Start(), which also hands back a handle to cancel it. Steps up to the first
+// wait run at once, inside that call. A wait that
 // begins in frame N is first checked in frame N + 1, so every wait but Wait(<= 0) lasts at
 // least one frame; Wait(s) ends in the first frame whose frame time since the wait began is
 // at least s (to a microsecond), so Wait(0.5f) started before frame 1 at 60 fps ends in

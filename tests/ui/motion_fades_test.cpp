@@ -90,6 +90,23 @@ TEST_F(FaderTest, BlocksTapsWhileShown) {
     EXPECT_EQ(engine.input.TapNode("Play").result, TapResult::ok);
 }
 
+TEST_F(MotionTest, FaderWithASeparatePictureHidesBothAfterAFadeOut) {
+    Node& play = Add("Play");
+    play.size = {100, 100};
+    play.AddButton();
+    Node& host = Add("FaderHost");
+    Node& picture = Add("Picture");
+    picture.size = {kCanvasWidth, kCanvasHeight};
+    auto& fader = host.AddBehaviour<Fader>(engine, &picture);
+    EXPECT_FALSE(picture.ActiveSelf());
+    fader.Go(false, 1.0f, 0.2f);
+    EXPECT_EQ(engine.input.TapNode("Play").result, TapResult::blocked);
+    backend.Advance(0.5);
+    EXPECT_FALSE(host.ActiveSelf());
+    EXPECT_FALSE(picture.ActiveSelf());
+    EXPECT_EQ(engine.input.TapNode("Play").result, TapResult::ok);
+}
+
 TEST_F(MotionTest, FadeMoveHidesItsTargetOnlyAfterAShow) {
     for (bool show : {true, false}) {
         Node& label = Add(show ? "Shown" : "Hidden");

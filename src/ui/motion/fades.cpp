@@ -32,12 +32,19 @@ Fader::Fader(Engine& engine, Node* node, Node* image) : Behaviour(engine, node) 
         // A full-screen picture on top of everything: while shown it takes every tap.
         engine.input.AddBlocker(*pic);
     }
-    if (node) node->SetActive(false);
+    Show(false);
     enabled = false;
 }
 
 Fader::~Fader() {
     if (Node* pic = fader.get()) engine().input.RemoveBlocker(*pic);
+}
+
+void Fader::Show(bool shown) {
+    // The picture and the fader's node go together, so that a hidden fader never leaves a
+    // transparent picture behind that still takes every tap.
+    SetActiveIfAlive(fader, shown);
+    if (node()) node()->SetActive(shown);
 }
 
 void Fader::ApplyAlpha(float a) {
@@ -54,25 +61,22 @@ void Fader::Go(bool fadeIn, float targetAlpha, float duration,
     finished = false;
     t = 0.0f;
     ApplyAlpha(startAlpha);
-    SetActiveIfAlive(fader, true);
-    if (node()) node()->SetActive(true);
+    Show(true);
     enabled = true;
 }
 
 void Fader::BlockInput() {
-    SetActiveIfAlive(fader, true);
-    if (node()) node()->SetActive(true);
+    Show(true);
 }
 
 void Fader::UnblockInput() {
-    SetActiveIfAlive(fader, false);
-    if (node()) node()->SetActive(false);
+    Show(false);
 }
 
 void Fader::Update(float deltaTime) {
     if (finished) {
         enabled = false;
-        if (endAlpha == 0.0f && node()) node()->SetActive(false);
+        if (endAlpha == 0.0f) Show(false);
         RunOnce(callback);
         return;
     }

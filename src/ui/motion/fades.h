@@ -41,6 +41,7 @@ class Fader : public Behaviour {
     bool finished = false;
 
   private:
+    void Show(bool shown);
     void ApplyAlpha(float a);
 };
 
