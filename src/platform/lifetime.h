@@ -34,6 +34,8 @@ class WeakRef {
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
+    // Only after checking that the reference is alive.
+    T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     // True when it never referred to anything (as opposed to referring to a destroyed object).
     bool Unset() const { return ptr_ == nullptr; }
