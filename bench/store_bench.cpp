@@ -44,7 +44,8 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
     const auto at = [&](double q) {
-        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * static_cast<double>(micros.size())))];
+        return micros[std::min(micros.size() - 1,
+                               static_cast<std::size_t>(q * static_cast<double>(micros.size())))];
     };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
@@ -154,7 +155,8 @@ void BM_OpenAndLoadEverything(benchmark::State& state) {
         auto opened = OpenDataFolderStore(dir);
         LoadSave::Install(opened.store.get());
         LoadSave::LoadAll();
-        LoadSave::LoadIndexedArray(20, all, Globals::playerStats.equipmentLevels, "EquipmentLevels");
+        LoadSave::LoadIndexedArray(20, all, Globals::playerStats.equipmentLevels,
+                                   "EquipmentLevels");
         Globals::playerStats.artefacts = LoadSave::LoadBytesArray(20, "Artefacts");
         Globals::playerStats.monstersRevealed = LoadSave::LoadBytesArray(120, "MonstersRevealed");
         LoadSave::LoadGemsAndMaterials(10, all, 40, all);

@@ -32,14 +32,18 @@ Json Raw(const StoreValue& v) {
     return std::get<std::string>(v);
 }
 
-Json Unreadable(const StoreValue& v) { return Json{{"unreadable", Raw(v)}}; }
+Json Unreadable(const StoreValue& v) {
+    return Json{{"unreadable", Raw(v)}};
+}
 
 Json DecodeBlocks(const std::string& text, KeyEncoding encoding) {
-    const std::size_t width = encoding == KeyEncoding::indexedArray ? indexedBlockWidth : byteBlockWidth;
+    const std::size_t width =
+        encoding == KeyEncoding::indexedArray ? indexedBlockWidth : byteBlockWidth;
     Json list = Json::array();
     // A partial last block still has its element in a byte array, never in an indexed one.
-    const std::size_t blocks = encoding == KeyEncoding::indexedArray ? text.size() / width
-                                                                     : (text.size() + width - 1) / width;
+    const std::size_t blocks = encoding == KeyEncoding::indexedArray
+                                   ? text.size() / width
+                                   : (text.size() + width - 1) / width;
     for (std::size_t k = 0; k < blocks; ++k) {
         const std::string_view block = std::string_view(text).substr(k * width, width);
         if (encoding == KeyEncoding::indexedArray) {
@@ -125,8 +129,7 @@ int Dump(PreferencesStore& store, bool raw, std::ostream& out) {
 
 int Get(PreferencesStore& store, const std::string& name, std::ostream& out, std::ostream& err) {
     const std::optional<KeyInfo> key = FindKey(name);
-    const std::optional<StoreValue> v =
-        key ? ReadKey(store, *key) : store.Get(name);
+    const std::optional<StoreValue> v = key ? ReadKey(store, *key) : store.Get(name);
     if (!v) {
         err << "ashgrove: nothing is stored under " << name << '\n';
         return 1;
@@ -142,9 +145,9 @@ int Get(PreferencesStore& store, const std::string& name, std::ostream& out, std
 int Set(PreferencesStore& store, const std::string& name, const std::string& value,
         std::ostream& err) {
     const std::optional<KeyInfo> key = FindKey(name);
-    const bool wantsInt = key ? key->encoding == KeyEncoding::integer ||
-                                    key->encoding == KeyEncoding::flag
-                              : ParseInt(value).has_value();
+    const bool wantsInt =
+        key ? key->encoding == KeyEncoding::integer || key->encoding == KeyEncoding::flag
+            : ParseInt(value).has_value();
     const std::optional<int> number = ParseInt(value);
     if (wantsInt && !number) {
         err << "ashgrove: " << name << " holds a whole number; '" << value << "' is not one\n";

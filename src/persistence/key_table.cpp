@@ -34,7 +34,8 @@ std::vector<KeyInfo> HeroKeys(int n) {
         Info(NumberedKey(keys::Level, n), V::protectedView, E::integer, 1),
         Info(NumberedKey(keys::HP, n), V::protectedView, E::integer, Globals::InitialHP[i]),
         Info(NumberedKey(keys::STR, n), V::protectedView, E::integer, Globals::initialStrength[i]),
-        Info(NumberedKey(keys::INI, n), V::protectedView, E::integer, Globals::initialInitiative[i]),
+        Info(NumberedKey(keys::INI, n), V::protectedView, E::integer,
+             Globals::initialInitiative[i]),
         Info(NumberedKey(keys::UnlockedCharacter, n), V::plain, E::integer, 0),
     };
 }
@@ -75,8 +76,8 @@ std::vector<KeyInfo> FixedKeys() {
 
 std::optional<KeyInfo> FindKey(std::string_view key) {
     static const std::vector<KeyInfo> fixed = FixedKeys();
-    const auto it = std::find_if(fixed.begin(), fixed.end(),
-                                 [&](const KeyInfo& k) { return k.name == key; });
+    const auto it =
+        std::find_if(fixed.begin(), fixed.end(), [&](const KeyInfo& k) { return k.name == key; });
     if (it != fixed.end()) return *it;
     const std::string name(key);
     if (const auto k = NumberAfter(key, keys::ShopMaterialsTypes); k && *k >= 1) {

@@ -51,14 +51,14 @@ inline constexpr const char* LocalQuest = "LocalQuest";
 inline constexpr const char* ServerMessageShown = "ServerMessageShown";
 
 inline constexpr std::array<const char*, 9> statistics = {
-    "TotalMonstersKilled",     "TotalHPHealed",       "TotalGoldCollected",
-    "TotalGoldSpent",          "TotalRecourcesCollected", "TotalRecourcesSpent",
-    "TotalDamageDealt",        "TotalRevived",        "TotalUpgradesPerformed",
+    "TotalMonstersKilled",     "TotalHPHealed",       "TotalGoldCollected", "TotalGoldSpent",
+    "TotalRecourcesCollected", "TotalRecourcesSpent", "TotalDamageDealt",   "TotalRevived",
+    "TotalUpgradesPerformed",
 };
 inline constexpr std::array<const char*, 9> questCounters = {
-    "QuestMonstersKilled",     "QuestHPHealed",       "QuestGoldCollected",
-    "QuestGoldSpent",          "QuestResourcesCollected", "QuestResourcesSpent",
-    "QuestDamageDealt",        "QuestUpgradedTimes",  "QuestRevivedTimes",
+    "QuestMonstersKilled", "QuestHPHealed",           "QuestGoldCollected",
+    "QuestGoldSpent",      "QuestResourcesCollected", "QuestResourcesSpent",
+    "QuestDamageDealt",    "QuestUpgradedTimes",      "QuestRevivedTimes",
 };
 }  // namespace keys
 

@@ -40,13 +40,17 @@ Installed& State() {
     return s;
 }
 
-PlayerStats& Stats() { return Globals::playerStats; }
+PlayerStats& Stats() {
+    return Globals::playerStats;
+}
 
 bool ValidHero(int characterIndex) {
     return characterIndex >= 1 && characterIndex <= NumberOfHeroes;
 }
 
-std::size_t HeroSlot(int characterIndex) { return static_cast<std::size_t>(characterIndex - 1); }
+std::size_t HeroSlot(int characterIndex) {
+    return static_cast<std::size_t>(characterIndex - 1);
+}
 
 }  // namespace
 
@@ -56,10 +60,16 @@ void LoadSave::Install(PreferencesStore* store) {
     s.view = ProtectedStore(*s.store);
 }
 
-PreferencesStore& LoadSave::Store() { return *State().store; }
-ProtectedStore& LoadSave::Protected() { return State().view; }
+PreferencesStore& LoadSave::Store() {
+    return *State().store;
+}
+ProtectedStore& LoadSave::Protected() {
+    return State().view;
+}
 
-std::string LoadSave::Key(std::string_view name) { return prefKey + std::string(name); }
+std::string LoadSave::Key(std::string_view name) {
+    return prefKey + std::string(name);
+}
 std::string LoadSave::Key(std::string_view name, int number) {
     return prefKey + NumberedKey(name, number);
 }
@@ -97,8 +107,9 @@ void LoadSave::LoadAll() {
         ps.*statisticsFields[i] = plain.GetInt(Key(keys::statistics[i]), 0);
     }
     const LocalClock& clock = LocalClock::Current();
-    for (auto [name, field] : {std::pair{keys::LastTreasureGeneration, &PlayerStats::lastTreasureGeneration},
-                               std::pair{keys::NextShopRefresh, &PlayerStats::nextShopRefresh}}) {
+    for (auto [name, field] :
+         {std::pair{keys::LastTreasureGeneration, &PlayerStats::lastTreasureGeneration},
+          std::pair{keys::NextShopRefresh, &PlayerStats::nextShopRefresh}}) {
         const std::string text = plain.GetString(Key(name), "");
         if (text.empty()) continue;
         if (const std::optional<DateTime> d = DecodeDateText(text, clock)) ps.*field = *d;
@@ -182,8 +193,7 @@ void LoadSave::SaveHP(int characterIndex, bool withSave) {
 
 void LoadSave::SaveStrength(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::STR, characterIndex),
-                       Stats().strength[HeroSlot(characterIndex)]);
+    Protected().SetInt(Key(keys::STR, characterIndex), Stats().strength[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 

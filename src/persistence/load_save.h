@@ -21,7 +21,7 @@
 namespace ashgrove {
 
 class LoadSave {
-public:
+  public:
     // Answers whether a definition with this 1-based index exists.
     using ExistIndexInArray = std::function<bool(int index)>;
 
@@ -79,7 +79,7 @@ public:
     // Always flushes.
     static void SaveLocalQuest(const LocalQuest& quest, int index);
 
-private:
+  private:
     static std::string Key(std::string_view name);
     static std::string Key(std::string_view name, int number);
     static void Flush(bool withSave);

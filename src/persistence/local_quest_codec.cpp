@@ -8,8 +8,8 @@ namespace ashgrove {
 namespace {
 
 constexpr std::array<const char*, 6> intMembers = {
-    "_monsterToKillIndex", "_treasureToCollectIndex", "_amount",
-    "_completed",          "_rewardIndex",            "_rewardAmount",
+    "_monsterToKillIndex", "_treasureToCollectIndex", "_amount", "_completed",
+    "_rewardIndex",        "_rewardAmount",
 };
 
 constexpr std::uint64_t kindMask = std::uint64_t{3} << 62;
@@ -42,8 +42,9 @@ nrbf::Object LocalQuestToNrbf(const LocalQuest& q) {
                                                    static_cast<std::int32_t>(q.type))});
     o.members.push_back({"_active", nrbf::Value::Bool(q._active)});
     o.members.push_back({"_expires", nrbf::Value::DateTimeBits(DateBits(q._expires))});
-    const std::array<int, 6> ints = {q._monsterToKillIndex, q._treasureToCollectIndex, q._amount,
-                                     q._completed,          q._rewardIndex,            q._rewardAmount};
+    const std::array<int, 6> ints = {
+        q._monsterToKillIndex, q._treasureToCollectIndex, q._amount, q._completed, q._rewardIndex,
+        q._rewardAmount};
     for (std::size_t i = 0; i < ints.size(); ++i) {
         o.members.push_back({intMembers[i], nrbf::Value::Int32(ints[i])});
     }

@@ -13,7 +13,8 @@
 namespace ashgrove {
 
 // The assembly name the stream records for the quest and its type enum.
-inline constexpr const char* saveLibraryName = "Ashgrove, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* saveLibraryName =
+    "Ashgrove, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 nrbf::Object LocalQuestToNrbf(const LocalQuest& quest);
 // Nullopt unless the object is a LocalQuest with exactly the nine members, in order, of the

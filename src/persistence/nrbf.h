@@ -88,9 +88,9 @@ bool ClassNameIs(std::string_view fullName, std::string_view name);
 std::vector<std::uint8_t> Write(const Object& root);
 
 struct ReadLimits {
-    int maxDepth = 8;            // nesting of class records
-    int maxRecords = 4096;       // records of every kind
-    int maxMembers = 256;        // members of one class
+    int maxDepth = 8;                     // nesting of class records
+    int maxRecords = 4096;                // records of every kind
+    int maxMembers = 256;                 // members of one class
     std::size_t maxTotalMembers = 16384;  // members of all objects together
     std::size_t maxArrayLength = std::size_t{1} << 20;
 };

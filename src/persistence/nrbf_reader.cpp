@@ -36,7 +36,7 @@ struct Reference {
 };
 
 class Reader {
-public:
+  public:
     Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
         : data_(data), limits_(limits) {}
 
@@ -56,7 +56,7 @@ public:
         return result;
     }
 
-private:
+  private:
     bool Fail(const std::string& why) {
         if (error_.empty()) error_ = why + " (at byte " + std::to_string(pos_) + ")";
         return false;
@@ -287,7 +287,8 @@ private:
     }
 
     bool ArrayReference(std::uint8_t record, const MemberType& t, Value& out) {
-        out.kind = t.primitive == PrimitiveType::Int32 ? ValueKind::int32Array : ValueKind::byteArray;
+        out.kind =
+            t.primitive == PrimitiveType::Int32 ? ValueKind::int32Array : ValueKind::byteArray;
         if (record == ObjectNull) {
             out.isNull = true;
             return true;

@@ -12,7 +12,7 @@ namespace {
 using namespace detail;
 
 class Writer {
-public:
+  public:
     std::vector<std::uint8_t> Run(const Object& root) {
         const std::int32_t rootId = nextId_++;
         U8(SerializedStreamHeader);
@@ -26,10 +26,11 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void U8(std::uint8_t v) { out_.push_back(v); }
     void Bits(std::uint64_t v, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (std::size_t i = 0; i < size; ++i)
+            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void I32(std::int32_t v) { Bits(static_cast<std::uint32_t>(v), 4); }
     void String(const std::string& s) {
@@ -111,7 +112,8 @@ private:
     }
 
     void MemberValue(const Value& v) {
-        if (v.kind != ValueKind::primitive && (v.isNull || (v.kind == ValueKind::object && !v.object))) {
+        if (v.kind != ValueKind::primitive &&
+            (v.isNull || (v.kind == ValueKind::object && !v.object))) {
             U8(ObjectNull);
             return;
         }
@@ -165,6 +167,8 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> Write(const Object& root) { return Writer().Run(root); }
+std::vector<std::uint8_t> Write(const Object& root) {
+    return Writer().Run(root);
+}
 
 }  // namespace ashgrove::nrbf

@@ -11,7 +11,8 @@ constexpr std::uint64_t utcBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t ticksMask = utcBit - 1;
 
 bool AllDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Blocks are short, so the digits never overflow an int.
@@ -52,8 +53,8 @@ std::vector<int> DecodeIndexedArray(std::string_view text, int highestIndex,
     const std::size_t blocks = text.size() / indexedBlockWidth;
     for (std::size_t k = 0; k < out.size() && k < blocks; ++k) {
         if (exists && !exists(static_cast<int>(k) + 1)) continue;
-        out[k] = ParseIndexedBlock(text.substr(k * indexedBlockWidth, indexedBlockWidth))
-                     .value_or(0);
+        out[k] =
+            ParseIndexedBlock(text.substr(k * indexedBlockWidth, indexedBlockWidth)).value_or(0);
     }
     return out;
 }

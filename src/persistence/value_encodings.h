@@ -15,8 +15,12 @@
 namespace ashgrove {
 
 // Flags are true only for a stored 1.
-constexpr int EncodeFlag(bool value) { return value ? 1 : 0; }
-constexpr bool DecodeFlag(int stored) { return stored == 1; }
+constexpr int EncodeFlag(bool value) {
+    return value ? 1 : 0;
+}
+constexpr bool DecodeFlag(int stored) {
+    return stored == 1;
+}
 
 inline constexpr std::size_t indexedBlockWidth = 5;
 inline constexpr int indexedBlockMax = 99999;

@@ -24,7 +24,8 @@ struct LocalQuest {
 
     friend bool operator==(const LocalQuest& a, const LocalQuest& b) {
         return a.type == b.type && a._active == b._active && a._expires == b._expires &&
-               a._expires.kind == b._expires.kind && a._monsterToKillIndex == b._monsterToKillIndex &&
+               a._expires.kind == b._expires.kind &&
+               a._monsterToKillIndex == b._monsterToKillIndex &&
                a._treasureToCollectIndex == b._treasureToCollectIndex && a._amount == b._amount &&
                a._completed == b._completed && a._rewardIndex == b._rewardIndex &&
                a._rewardAmount == b._rewardAmount;

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StoreCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "ashgrove-cmd-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -86,10 +86,14 @@ TEST_F(StoreCommandTest, DumpDecodesEveryEncodingAndKeepsUnknownKeys) {
     q._amount = 6;
     q._expires = *DateTime::FromCivil({2024, 1, 15, 19, 0, 0, 0}, DateTimeKind::local);
     const std::pair<const char*, const char*> sets[] = {
-        {"Materials", "00012x000300007"}, {"Artefacts", "00100305"},
-        {"Sounds", "2"},                  {"LastTreasureGeneration", "-8584962976854775808"},
-        {"NextShopRefresh", "soon"},      {"ModNote", "hello"},
-        {"ModCount", "42"},               {"ServerMessageShown3", "1"},
+        {"Materials", "00012x000300007"},
+        {"Artefacts", "00100305"},
+        {"Sounds", "2"},
+        {"LastTreasureGeneration", "-8584962976854775808"},
+        {"NextShopRefresh", "soon"},
+        {"ModNote", "hello"},
+        {"ModCount", "42"},
+        {"ServerMessageShown3", "1"},
         {"LocalQuest2", "!!!"},
     };
     for (const auto& [k, v] : sets) ASSERT_EQ(Run({"set", k, v}), 0) << k << err.str();

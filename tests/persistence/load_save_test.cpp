@@ -12,7 +12,7 @@ namespace {
 
 // A fresh game on an in-memory store, with the device clock at 2024-01-15 12:00 UTC, UTC+1.
 class LoadSaveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         LoadSave::Install(&store);
@@ -53,7 +53,8 @@ TEST_F(LoadSaveTest, AnEmptyStoreGivesTheFirstStartValues) {
     EXPECT_EQ(ps().lastTreasureGeneration, DateTime::MinValue());
     EXPECT_EQ(ps().nextShopRefresh, DateTime::MinValue());
     EXPECT_EQ(Globals::SeasonIndex, 4);  // 15 January
-    LoadSave::LoadGemsAndMaterials(3, [](int) { return true; }, 2, [](int) { return true; });
+    LoadSave::LoadGemsAndMaterials(
+        3, [](int) { return true; }, 2, [](int) { return true; });
     EXPECT_EQ(ps().gems, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(ps().materials, (std::vector<int>{0, 0}));
     EXPECT_EQ(store.writeCount(), 0);  // loading writes nothing
@@ -120,9 +121,14 @@ TEST_F(LoadSaveTest, StoredValuesThatDoNotParseGiveTheDefaults) {
         StoreValue stored;
     };
     const Case cases[] = {
-        {"Character", 0},          {"Character", 6},        {"Character", -1},
-        {"Gold", std::string("12")}, {"Sounds", 2},         {"Music", std::string("0")},
-        {"UnlockedCharacter1", 0}, {"LastTreasureGeneration", std::string("yesterday")},
+        {"Character", 0},
+        {"Character", 6},
+        {"Character", -1},
+        {"Gold", std::string("12")},
+        {"Sounds", 2},
+        {"Music", std::string("0")},
+        {"UnlockedCharacter1", 0},
+        {"LastTreasureGeneration", std::string("yesterday")},
         {"NextShopRefresh", std::string("-1")},  // both kind bits set
     };
     for (const Case& c : cases) {
@@ -176,7 +182,8 @@ TEST_F(LoadSaveTest, MaterialsFollowTheIndexFilter) {
     EXPECT_EQ(store.GetString("Materials"), "00012000000000000000");
 
     store.SetString("Materials", "0001200000");
-    LoadSave::LoadIndexedArray(4, [](int) { return true; }, ps().materials, "Materials");
+    LoadSave::LoadIndexedArray(
+        4, [](int) { return true; }, ps().materials, "Materials");
     EXPECT_EQ(ps().materials, (std::vector<int>{12, 0, 0, 0}));
     LoadSave::SaveIndexedArray(4, ps().materials, "Materials", false);
     EXPECT_EQ(store.GetString("Materials").size(), 20u);

@@ -16,7 +16,8 @@ void Append(Bytes& b, std::initializer_list<int> bytes) {
     for (const int x : bytes) b.push_back(static_cast<std::uint8_t>(x));
 }
 void AppendI32(Bytes& b, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
 }
 void AppendString(Bytes& b, const std::string& s) {
     b.push_back(static_cast<std::uint8_t>(s.size()));
@@ -292,7 +293,10 @@ TEST(LocalQuestCodec, AcceptsOnlyTheNineMembersWithTheirTypes) {
     const Case cases[] = {
         {"other class", [](Object& o) { o.className = "PlayerStats"; }},
         {"eight members", [](Object& o) { o.members.pop_back(); }},
-        {"ten members", [](Object& o) { o.members.push_back({"extra", Value::Int32(1)}); }},
+        {"ten members",
+         [](Object& o) {
+             o.members.push_back({"extra", Value::Int32(1)});
+         }},
         {"members swapped", [](Object& o) { std::swap(o.members[3], o.members[4]); }},
         {"renamed member", [](Object& o) { o.members[5].name = "amount"; }},
         {"int64 amount", [](Object& o) { o.members[5].value = Value::Int64(7); }},

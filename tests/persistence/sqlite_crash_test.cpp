@@ -15,7 +15,9 @@ namespace ashgrove {
 namespace {
 
 // Two keys written together: a torn commit would show as a mismatch between them.
-std::string Mirror(int n) { return std::to_string(n) + std::string(static_cast<std::size_t>(n % 997), 'm'); }
+std::string Mirror(int n) {
+    return std::to_string(n) + std::string(static_cast<std::size_t>(n % 997), 'm');
+}
 
 [[noreturn]] void WriterChild(const std::filesystem::path& dir, int ackFd) {
     auto r = OpenDataFolderStore(dir, {});

@@ -17,7 +17,8 @@ std::string Pragma(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return "prepare failed";
     std::string out;
-    if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     return out;
 }
@@ -32,7 +33,7 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
 }
 
 class SqliteStoreTest : public ::testing::Test {
-protected:
+  protected:
     SqliteStore::OpenResult Open() {
         return OpenDataFolderStore(dir.path, [this](std::string_view l) { log.emplace_back(l); });
     }
@@ -94,7 +95,9 @@ TEST_F(SqliteStoreTest, MissingFoldersAreCreated) {
 }
 
 // Each case turns a good save file into a bad one.
-void GarbageFile(const fs::path& f) { WriteFile(f, "this is not a database, it is a note\n"); }
+void GarbageFile(const fs::path& f) {
+    WriteFile(f, "this is not a database, it is a note\n");
+}
 void BrokenHeader(const fs::path& f) {
     std::string bytes = ReadFile(f);
     for (std::size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
@@ -128,7 +131,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         {
             auto r = OpenDataFolderStore(folder.path, {});
             ASSERT_TRUE(r.store) << c.name << ": " << r.error;
-            for (int i = 0; i < 200; ++i) r.store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
+            for (int i = 0; i < 200; ++i)
+                r.store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
             ASSERT_TRUE(r.store->Flush());
             sqlite3_wal_checkpoint_v2(r.store->RawHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                       nullptr, nullptr);
@@ -136,7 +140,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         c.damage(file);
         const std::string damaged = ReadFile(file);
         std::vector<std::string> lines;
-        auto r = OpenDataFolderStore(folder.path, [&](std::string_view l) { lines.emplace_back(l); });
+        auto r =
+            OpenDataFolderStore(folder.path, [&](std::string_view l) { lines.emplace_back(l); });
         ASSERT_TRUE(r.store) << c.name << ": " << r.error;
         EXPECT_TRUE(r.store->Keys().empty()) << c.name;
         ASSERT_EQ(lines.size(), 1u) << c.name;

@@ -10,7 +10,8 @@ namespace ashgrove {
 
 struct TempFolder {
     TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ashgrove-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "ashgrove-test-XXXXXX").string();
         if (mkdtemp(tmpl.data()) == nullptr) std::abort();
         path = tmpl;
     }

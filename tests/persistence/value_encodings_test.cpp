@@ -56,10 +56,10 @@ TEST(ByteArray, WritesAndReadsThreeDigitBlocks) {
     };
     const Case cases[] = {
         {"001003050", 5, {1, 3, 50, 0, 0}},
-        {"00100", 2, {1, 0}},        // partial last block
-        {"256255", 2, {0, 255}},     // above a byte
-        {"0a1002", 2, {0, 2}},       // not digits
-        {"001002003", 2, {1, 2}},    // longer than the array
+        {"00100", 2, {1, 0}},      // partial last block
+        {"256255", 2, {0, 255}},   // above a byte
+        {"0a1002", 2, {0, 2}},     // not digits
+        {"001002003", 2, {1, 2}},  // longer than the array
         {"", 1, {0}},
     };
     for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST(ByteArray, WritesAndReadsThreeDigitBlocks) {
 }
 
 class DateTextTest : public ::testing::Test {
-protected:
+  protected:
     // The device is at UTC+1.
     FixedClock clock{DateTime{}, 60};
     static DateTime At(int h, DateTimeKind kind) {
@@ -84,7 +84,8 @@ TEST_F(DateTextTest, LocalTimesAreStoredAsUtcWithTheLocalBit) {
     EXPECT_EQ(back->ticks, At(10, DateTimeKind::local).ticks);
     // Read on a device that moved to UTC-5: the same instant in its new local time.
     FixedClock moved{DateTime{}, -300};
-    EXPECT_EQ(DecodeDateText("-8584962976854775808", moved)->ticks, At(4, DateTimeKind::local).ticks);
+    EXPECT_EQ(DecodeDateText("-8584962976854775808", moved)->ticks,
+              At(4, DateTimeKind::local).ticks);
 }
 
 TEST_F(DateTextTest, TimesWithoutAKindStayAsTheyStand) {
@@ -108,8 +109,8 @@ TEST_F(DateTextTest, UtcTimesCarryTheirOwnBit) {
 }
 
 TEST_F(DateTextTest, RefusesTextsThatAreNotADate) {
-    const std::string bothBits = std::to_string(static_cast<std::int64_t>(
-        (std::uint64_t{3} << 62) | 638409060000000000ull));
+    const std::string bothBits =
+        std::to_string(static_cast<std::int64_t>((std::uint64_t{3} << 62) | 638409060000000000ull));
     const std::string pastTheEnd = std::to_string(DateTime::maxTicks + 1);
     for (const std::string& bad : {std::string(""), std::string("abc"), std::string("12 "),
                                    std::string(" 12"), std::string("+12"), std::string("1.5"),

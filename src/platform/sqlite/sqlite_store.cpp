@@ -15,7 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // A code that says the file itself is not a usable save, as opposed to a failing disk.
 bool IsDamageCode(int rc) {
@@ -89,18 +91,18 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& folder, StoreLog log) 
     const fs::path lockPath = folder / lockFileName;
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        result.error = "the data folder " + Quoted(folder) +
-                       " cannot be written: " + std::strerror(errno);
+        result.error =
+            "the data folder " + Quoted(folder) + " cannot be written: " + std::strerror(errno);
         return result;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        result.error = err == EWOULDBLOCK
-                           ? "the data folder " + Quoted(folder) +
-                                 " is in use by another copy of the game; close that one first"
-                           : "the data folder " + Quoted(folder) +
-                                 " cannot be locked: " + std::strerror(err);
+        result.error =
+            err == EWOULDBLOCK
+                ? "the data folder " + Quoted(folder) +
+                      " is in use by another copy of the game; close that one first"
+                : "the data folder " + Quoted(folder) + " cannot be locked: " + std::strerror(err);
         return result;
     }
     std::unique_ptr<SqliteStore> store(new SqliteStore(folder / fileName, fd, std::move(log)));
@@ -136,8 +138,8 @@ std::string SqliteStore::OpenDatabase() {
 
 bool SqliteStore::TryOpen(std::string& error, bool& damaged) {
     damaged = false;
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return false;
@@ -179,7 +181,8 @@ bool SqliteStore::TryOpen(std::string& error, bool& damaged) {
         return false;
     }
     if ((rc = ExecFirst(db_, "PRAGMA synchronous=FULL", mode)) != SQLITE_OK) return fail(rc);
-    if ((rc = ExecFirst(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
+    if ((rc = ExecFirst(db_,
+                        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
                         mode)) != SQLITE_OK) {
         return fail(rc);
     }
@@ -191,8 +194,8 @@ int SqliteStore::LoadRows(std::string& error) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)",
-                                -1, &upsert_, nullptr);
+        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                                &upsert_, nullptr);
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr);
@@ -313,8 +316,9 @@ SqliteStore::OpenResult OpenDataFolderStore(const fs::path& folder, StoreLog log
     if (folder.empty()) return {nullptr, "no data folder was given"};
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        return {nullptr, "the data folder " + Quoted(folder) + " cannot be created: " +
-                             (ec ? ec.message() : std::string("a file of that name is in the way"))};
+        return {nullptr,
+                "the data folder " + Quoted(folder) + " cannot be created: " +
+                    (ec ? ec.message() : std::string("a file of that name is in the way"))};
     }
     return SqliteStore::Open(folder, std::move(log));
 }

@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 namespace ashgrove {
 
 class SqliteStore final : public PreferencesStore {
-public:
+  public:
     // The file name of the store inside the data folder, and of its lock file.
     static constexpr const char* fileName = "prefs.sqlite";
     static constexpr const char* lockFileName = "prefs.lock";
@@ -44,10 +44,10 @@ public:
     // The open connection, for tests that inject faults (a page limit that fills the "disk").
     sqlite3* RawHandle() const { return db_; }
 
-protected:
+  protected:
     bool Commit() override;
 
-private:
+  private:
     SqliteStore(std::filesystem::path file, int lockFd, StoreLog log);
     std::string OpenDatabase();
     bool TryOpen(std::string& error, bool& damaged);

@@ -9,7 +9,7 @@
 namespace ashgrove {
 
 class MemoryStore final : public PreferencesStore {
-public:
+  public:
     std::optional<StoreValue> Get(std::string_view key) const override;
     void Set(std::string_view key, StoreValue value) override;
     bool DeleteKey(std::string_view key) override;
@@ -26,10 +26,10 @@ public:
     int commitCount() const { return commitCount_; }
     int failedCommitCount() const { return failedCommitCount_; }
 
-protected:
+  protected:
     bool Commit() override;
 
-private:
+  private:
     std::map<std::string, StoreValue, std::less<>> live_;
     std::map<std::string, StoreValue, std::less<>> durable_;
     bool failCommits_ = false;

@@ -21,7 +21,7 @@ using StoreLog = std::function<void(std::string_view line)>;
 StoreLog DefaultStoreLog();
 
 class PreferencesStore {
-public:
+  public:
     virtual ~PreferencesStore() = default;
 
     // Nullopt when the key is missing.
@@ -37,7 +37,9 @@ public:
     // The default when the key is missing or holds an integer.
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetInt(std::string_view key, int value) { Set(key, StoreValue{value}); }
-    void SetString(std::string_view key, std::string value) { Set(key, StoreValue{std::move(value)}); }
+    void SetString(std::string_view key, std::string value) {
+        Set(key, StoreValue{std::move(value)});
+    }
     bool HasKey(std::string_view key) const { return Get(key).has_value(); }
 
     // Makes every write so far durable in one atomic step. False when that failed: the writes
@@ -53,18 +55,18 @@ public:
     bool EndBatch();
     bool InBatch() const { return batchDepth_ > 0; }
 
-protected:
+  protected:
     // Makes every pending write durable; false (pending writes kept) on failure.
     virtual bool Commit() = 0;
 
-private:
+  private:
     int batchDepth_ = 0;
     bool flushDeferred_ = false;
 };
 
 // Holds a batch open for its lifetime: the writes of one player action become one commit.
 class StoreBatch {
-public:
+  public:
     explicit StoreBatch(PreferencesStore& store) : store_(&store) { store_->BeginBatch(); }
     ~StoreBatch() { End(); }
     StoreBatch(const StoreBatch&) = delete;
@@ -78,7 +80,7 @@ public:
         return s->EndBatch();
     }
 
-private:
+  private:
     PreferencesStore* store_;
 };
 

@@ -2,9 +2,13 @@
 
 namespace ashgrove {
 
-std::string ProtectedStore::StoredKey(std::string_view name) { return std::string(name); }
+std::string ProtectedStore::StoredKey(std::string_view name) {
+    return std::string(name);
+}
 
-StoreValue ProtectedStore::EncodeValue(int value) { return StoreValue{value}; }
+StoreValue ProtectedStore::EncodeValue(int value) {
+    return StoreValue{value};
+}
 
 std::optional<int> ProtectedStore::DecodeValue(const StoreValue& stored) {
     if (const int* i = std::get_if<int>(&stored)) return *i;

@@ -10,7 +10,7 @@
 namespace ashgrove {
 
 class ProtectedStore {
-public:
+  public:
     explicit ProtectedStore(PreferencesStore& store) : store_(&store) {}
 
     int GetInt(std::string_view name, int defaultValue) const;
@@ -24,7 +24,7 @@ public:
 
     PreferencesStore& Underlying() const { return *store_; }
 
-private:
+  private:
     static StoreValue EncodeValue(int value);
     // Nullopt when the stored value is not one this view wrote.
     static std::optional<int> DecodeValue(const StoreValue& stored);
