@@ -2,6 +2,8 @@
 // the JSON dump.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/scene_dump.h"
@@ -173,6 +175,28 @@ TEST(SceneDumpTest, WritesActiveNodesWithTextsButtonsAndImages) {
     SceneDumpOptions raw;
     raw.rawText = true;
     EXPECT_NE(DumpScene(w, raw).find(R"(<color=#FF8>12</color>)"), std::string::npos);
+}
+
+TEST(SceneDumpTest, PrettyAndCompactDumpsParseToTheSameTree) {
+    Node root("");
+    Node& menu = root.AddChild("Menu \"main\"");
+    menu.AddText().text = "tab\there\x02 <color=red>caf\xC3\xA9</color>";
+    Node& list = menu.AddChild("List");
+    for (int i = 0; i < 3; ++i) list.AddChild("Row" + std::to_string(i)).AddButton();
+    list.AddChild("Off").SetActive(false);
+    SceneDumpOptions pretty;
+    pretty.pretty = true;
+    SceneDumpOptions all;
+    all.includeInactive = true;
+
+    auto compact = nlohmann::json::parse(DumpScene(menu));
+    EXPECT_EQ(nlohmann::json::parse(DumpScene(menu, pretty)), compact);
+    EXPECT_EQ(compact["text"], "tab\there\x02 caf\xC3\xA9");
+    EXPECT_EQ(compact["children"][0]["children"].size(), 3u);
+    EXPECT_EQ(compact["children"][0]["children"][2]["path"], "Menu \"main\"/List/Row2");
+    auto everything = nlohmann::json::parse(DumpScene(menu, all));
+    EXPECT_EQ(everything["children"][0]["children"].size(), 4u);
+    EXPECT_EQ(everything["children"][0]["children"][3]["active"], false);
 }
 
 TEST(SceneDumpTest, QuotesControlCharactersAndBadUtf8) {
