@@ -1,27 +1,9 @@
 #include "ui/motion/fades.h"
 
 #include "platform/engine.h"
-#include "ui/motion/faded_graphics.h"
+#include "ui/motion/motion_common.h"
 
 namespace ashgrove {
-namespace {
-
-// Advances a 0..1 progress by one frame. A duration of 0 (or less) ends at once instead of
-// dividing by zero, which would leave the progress NaN when the frame time is 0 too.
-float Step(float t, float deltaTime, float duration) {
-    if (!(duration > 0.0f)) return 2.0f;
-    return t + deltaTime / duration;
-}
-
-void RunOnce(std::function<void()>& slot) {
-    // Moved out first: the callback may start the component again with a new one.
-    auto fn = std::move(slot);
-    slot = nullptr;
-    if (fn) fn();
-}
-
-}  // namespace
-
 // --- Fader ---
 
 Fader::Fader(Engine& engine, Node* node, Node* image) : Behaviour(engine, node) {
@@ -81,7 +63,7 @@ void Fader::Update(float deltaTime) {
         return;
     }
     ApplyAlpha(LerpClamped(startAlpha, endAlpha, t));
-    t = Step(t, deltaTime, dur);
+    t = AdvanceProgress(t, deltaTime, dur);
     if (t >= 1.0f) {
         ApplyAlpha(endAlpha);
         finished = true;
@@ -114,7 +96,7 @@ void FadeMove::Go(bool show) {
 }
 
 void FadeMove::Update(float deltaTime) {
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     Place(showing ? t : 1.0f - t);
     if (t > 1.0f) Finish();
 }
@@ -155,7 +137,7 @@ void FadeScale::Go(bool show, std::function<void()> cb) {
 }
 
 void FadeScale::Update(float deltaTime) {
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     Apply(showing ? t : 1.0f - t);
     if (t > 1.0f) Finish();
 }
@@ -209,7 +191,7 @@ void FadeScaleMove::Go(bool show, Vec3 dest, std::function<void()> cb) {
 }
 
 void FadeScaleMove::Update(float deltaTime) {
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     float p = showing ? t : 1.0f - t;
     float k = t < 1.0f ? t : 1.0f;
     float bx = origPos.x + (destPos.x - origPos.x) * k;

@@ -4,18 +4,9 @@
 
 #include "platform/engine.h"
 #include "platform/random.h"
-#include "ui/motion/faded_graphics.h"
+#include "ui/motion/motion_common.h"
 
 namespace ashgrove {
-namespace {
-
-// One frame of a 0..1 progress; a duration of 0 or less ends at once rather than divide by 0.
-float Step(float t, float deltaTime, float duration) {
-    if (!(duration > 0.0f)) return 2.0f;
-    return t + deltaTime / duration;
-}
-
-}  // namespace
 
 // --- MenuMoveTo ---
 
@@ -42,7 +33,7 @@ void MenuMoveTo::Go(bool show) {
 
 void MenuMoveTo::Update(float deltaTime) {
     lerpValue = showing ? t : 1.0f - t;
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     pos = {startPos.x + motionCurveX.Evaluate(lerpValue) * deltaX,
            startPos.y + motionCurveY.Evaluate(lerpValue) * deltaY, startPos.z};
     if (Node* n = rt.get()) n->localPosition = pos;
@@ -98,7 +89,7 @@ void Move::Go(bool showIt, float dur) {
 
 void Move::Update(float deltaTime) {
     lerpValue = show ? t : 1.0f - t;
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     Place(lerpValue);
     if (t > 1.0f) {
         pos = show ? endPos : startPos;
@@ -203,7 +194,7 @@ void LocationsMove::Go(Vec3 target, bool smoothMotion) {
 
 void LocationsMove::Update(float deltaTime) {
     float before = t;
-    t = Step(t, deltaTime, duration);
+    t = AdvanceProgress(t, deltaTime, duration);
     step = t - before;
     pos = LerpClamped(startPos, endPos, t);
     if (t > 1.0f) pos = endPos;
@@ -248,7 +239,7 @@ void FloatingMarker::Update(float deltaTime) {
             coolDown -= deltaTime;
             return;
         }
-        t = Step(t, deltaTime, durationRot);
+        t = AdvanceProgress(t, deltaTime, durationRot);
         rot = {0.0f, 0.0f, rotationCurve.Evaluate(t)};
         if (t > 1.0f) {
             rot = {};
@@ -258,7 +249,7 @@ void FloatingMarker::Update(float deltaTime) {
         if (n) n->rotation = rot;
         return;
     }
-    t = Step(t, deltaTime, durationFloat);
+    t = AdvanceProgress(t, deltaTime, durationFloat);
     pos = {origPos.x + motionCurveX.Evaluate(t), origPos.y + motionCurveY.Evaluate(t), origPos.z};
     if (n) n->localPosition = pos;
     if (t > 1.0f) t = 0.0f;

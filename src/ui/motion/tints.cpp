@@ -1,6 +1,7 @@
 #include "ui/motion/tints.h"
 
 #include "platform/engine.h"
+#include "ui/motion/motion_common.h"
 
 namespace ashgrove {
 namespace {
@@ -44,7 +45,7 @@ void TweenColor::GoTween(int dir) {
 }
 
 void TweenColor::Update(float deltaTime) {
-    t = duration > 0.0f ? t + deltaTime / duration : 2.0f;
+    t = AdvanceProgress(t, deltaTime, duration);
     Apply(Color::Lerp(startingColor, endingColor, t));
     if (t <= 1.0f) return;
     if (direction == 1) {
@@ -52,9 +53,7 @@ void TweenColor::Update(float deltaTime) {
         return;
     }
     enabled = false;
-    auto fn = std::move(onFinish);
-    onFinish = nullptr;
-    if (fn) fn();
+    RunOnce(onFinish);
 }
 
 // --- ImageSwitcher ---

@@ -1,4 +1,4 @@
-#include "ui/motion/faded_graphics.h"
+#include "ui/motion/motion_common.h"
 
 namespace ashgrove {
 
@@ -13,6 +13,17 @@ void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef
     for (const NodeRef& ref : outlines) {
         if (Node* n = ref.get(); n && n->outline()) n->outline()->effectColor.a = alpha;
     }
+}
+
+float AdvanceProgress(float t, float deltaTime, float duration) {
+    if (!(duration > 0.0f)) return 2.0f;
+    return t + deltaTime / duration;
+}
+
+void RunOnce(std::function<void()>& slot) {
+    auto fn = std::move(slot);
+    slot = nullptr;
+    if (fn) fn();
 }
 
 void SetActiveIfAlive(const NodeRef& node, bool active) {

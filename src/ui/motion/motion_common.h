@@ -1,0 +1,27 @@
+#pragma once
+// Helpers shared by the motion components: the alpha rule of the faded lists and the step of a
+// 0..1 progress.
+#include <functional>
+#include <vector>
+
+#include "platform/node.h"
+
+namespace ashgrove {
+
+// Gives every picture of `images`, text of `texts` and outline effect colour of `outlines` the
+// alpha, keeping red, green and blue. Nodes that are gone, or lack that part, are skipped.
+void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef>& texts,
+                   const std::vector<NodeRef>& outlines, float alpha);
+
+// t + deltaTime / duration. A duration of 0 or less ends at once (returns 2) instead of
+// dividing by zero, which would leave t NaN, and never ending, on a frame without time.
+float AdvanceProgress(float t, float deltaTime, float duration);
+
+// Runs a one-shot callback and empties its slot first, so that the callback may start the
+// component again with a new one.
+void RunOnce(std::function<void()>& slot);
+
+// Shows or hides a node that may be gone.
+void SetActiveIfAlive(const NodeRef& node, bool active);
+
+}  // namespace ashgrove
