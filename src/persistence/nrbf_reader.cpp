@@ -343,6 +343,10 @@ class Reader {
             *r.target = std::move(it->second);
             arrays_.erase(it);
         }
+        // Writers put nothing in a stream that the root does not reach.
+        if (!arrays_.empty() || objects_.size() > 1) {
+            return Fail("the stream holds objects that the root does not reach");
+        }
         return true;
     }
 

@@ -223,8 +223,22 @@ TEST(NrbfReader, RefusesDamagedStreams) {
         AppendI32(deep, 2);
         AppendI32(deep, 2);
     }
+    Bytes strayArray = WithEnd(OneMemberClass(0, {8}));
+    strayArray.pop_back();
+    Append(strayArray, {5, 0, 0, 0, 15, 3, 0, 0, 0, 0, 0, 0, 0, 2, 11});
+    Bytes twoRoots = good;
+    twoRoots.pop_back();
+    {
+        const Bytes other = OneMemberClass(0, {8});
+        Bytes second(other.begin() + static_cast<long>(Preamble().size()), other.end());
+        second[1] = 99;  // a new object id
+        twoRoots.insert(twoRoots.end(), second.begin(), second.end());
+        Append(twoRoots, {5, 0, 0, 0, 11});
+    }
     const Case cases[] = {
         {"empty", {}},
+        {"array nobody refers to", strayArray},
+        {"second top-level object", twoRoots},
         {"no header", Bytes{11}},
         {"wrong first record", WithEnd(Bytes{12, 2, 0, 0, 0, 1, 'L'})},
         {"huge array", hugeArray},
