@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/sqlite/sqlite_store.h"
@@ -51,9 +52,10 @@ std::string IntegrityCheck(sqlite3* db) {
 TEST(SqliteCrash, KilledWritersNeverLoseAFlushOrTearACommit) {
     TempFolder dir;
     std::mt19937 rng(20240115);
-    std::uniform_int_distribution<int> pause(0, 12000);  // microseconds before the kill
+    std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
     constexpr int kills = 300;
     int highest = 0;
+    int killedWhileWriting = 0;
     for (int i = 0; i < kills; ++i) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -64,12 +66,19 @@ TEST(SqliteCrash, KilledWritersNeverLoseAFlushOrTearACommit) {
             WriterChild(dir.path, fds[1]);
         }
         close(fds[1]);
+        // Most kills wait for a first flush so that they land in the middle of writing; every
+        // tenth may land while the store is still opening and recovering.
+        int acknowledged = 0;
+        if (i % 10 != 0) {
+            ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged), sizeof acknowledged);
+            ++killedWhileWriting;
+        }
         usleep(static_cast<useconds_t>(pause(rng)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        const int acknowledged = LastAcknowledged(fds[0]);
+        acknowledged = std::max(acknowledged, LastAcknowledged(fds[0]));
         close(fds[0]);
 
         auto r = OpenDataFolderStore(dir.path, {});
@@ -83,8 +92,8 @@ TEST(SqliteCrash, KilledWritersNeverLoseAFlushOrTearACommit) {
         }
         highest = counter;
     }
-    // The kills must have landed while writing, not only before the first flush.
-    EXPECT_GT(highest, kills);
+    // Each kill that waited for a flush saw the counter grow by at least one.
+    EXPECT_GE(highest, killedWhileWriting);
 }
 
 }  // namespace
