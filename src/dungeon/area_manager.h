@@ -10,6 +10,7 @@
 #include "dungeon/location.h"
 #include "dungeon/location_items.h"
 #include "dungeon/spell.h"
+#include "platform/lifetime.h"
 #include "platform/node.h"
 
 namespace ashgrove {
@@ -107,6 +108,7 @@ public:
     void EvaluateSelectedLocation(Location& _selectedLocation);
     void FindLocationsAround(Location& _location);
     void EnableLocationAround(int row, int column);
+    void PlayRevealEffect(const Location& _location, bool _effect2);
     void LockLocation(int _row, int _column);
     void UnLockLocation(int _row, int _column);
 
@@ -150,6 +152,9 @@ private:
 
     Engine& engine_;
     Location* entryLocation_ = nullptr;
+    // Counts floor set-ups and switch-offs, so that a timed step of an old floor does nothing.
+    int floorSerial_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace ashgrove

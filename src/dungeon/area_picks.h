@@ -43,11 +43,11 @@ public:
     // -1 weighted, else the element at the index. "" when nothing can be chosen.
     static std::string GetSprite(int _arrayIndex, const Area& _area,
                                  const std::vector<Area::LocationConfig>* _spriteArray);
-    // GetSprite, the list replaced by the tile set's covered or floor pictures when the current
-    // dungeon uses a tile set.
+    // GetSprite, the list replaced by the covered (hidden) or floor pictures of `_tileSet`, the
+    // tile set of the current dungeon (nullptr when it uses the area's pictures).
     static std::string GetDungeonSprite(int _arrayIndex, const Area& _area,
                                         const std::vector<Area::LocationConfig>* _spriteArray,
-                                        bool _hiddenOrFloor);
+                                        bool _hiddenOrFloor, const TileSet* _tileSet);
 };
 
 }  // namespace ashgrove

@@ -67,15 +67,13 @@ public:
     int rewardAmount = 0;
     bool ready = true;
 
-    // Pays a message's gold (RewardsManager.RewardGold); the wiring fills it.
-    std::function<void(int)> payGold;
-
 private:
     void StartNext();
     void LineIn();
     void LineOut();
     Engine& engine_;
     NodeRef root_;
+    Lifetime lifetime_;
 };
 
 }  // namespace ashgrove

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/monster_location.h"
+#include "platform/lifetime.h"
 #include "platform/node.h"
 
 namespace ashgrove {
@@ -122,6 +123,7 @@ private:
     void PlayClickSound();
 
     Engine& engine_;
+    Lifetime lifetime_;  // guards timed switches and key flights that outlive the tile
 };
 
 }  // namespace ashgrove

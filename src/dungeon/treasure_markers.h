@@ -13,8 +13,9 @@ class Engine;
 class FloatingMarker;
 
 struct TreasureMarker {
-    NodeRef node;                        // the marker's picture (an Image on the node)
-    FloatingMarker* motion = nullptr;    // its bobbing, owned by the node
+    NodeRef node;                      // placed on the tile; shown while the marker is in use
+    NodeRef icon;                      // child of `node` with the picture; it bobs
+    FloatingMarker* motion = nullptr;  // the bobbing, owned by the icon
     bool assigned = false;               // a tile uses it
 
     // Shows the picture; floating or with its motion rewound.

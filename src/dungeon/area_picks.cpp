@@ -1,0 +1,149 @@
+#include "dungeon/area_picks.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "combat/monster.h"
+#include "core/globals.h"
+#include "platform/random.h"
+
+namespace ashgrove {
+namespace {
+
+// The walk over the weights: the first entry whose running sum passes the draw.
+template <class List, class WeightOf>
+std::optional<int> WeightedPick(const List& list, WeightOf weightOf) {
+    std::int64_t total = 0;
+    for (const auto& entry : list) {
+        const int w = weightOf(entry);
+        if (w > 0) total += w;
+    }
+    if (total <= 0) return std::nullopt;
+    const int sum = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+    const int a = Random::Rules().Range(0, sum);
+    std::int64_t running = 0;
+    int index = 0;
+    for (const auto& entry : list) {
+        const int w = weightOf(entry);
+        if (w > 0) {
+            running += w;
+            if (a < running) return index;
+        }
+        ++index;
+    }
+    return std::nullopt;
+}
+
+const std::vector<Area::LocationConfig>& SeasonList(const Area& area) {
+    switch (Globals::SeasonIndex) {
+        case 1: return area.tilesSpring;
+        case 3: return area.tilesAutumn;
+        case 4: return area.tilesWinter;
+        default: return area.tilesSummer;
+    }
+}
+
+bool TeleportAllowed(SpecialEncounterType type) {
+    const int floor = Globals::actualDungeonFloor;
+    const int floors = Globals::floorsInDungeon();
+    if (Globals::infiniteDungeon) return type != SpecialEncounterType::teleportToBottom;
+    if (type == SpecialEncounterType::teleport2floors) return floor < floors - 2;
+    if (type == SpecialEncounterType::teleportToBottom) return floor < floors;
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> AreaPicks::PickIndex(const std::vector<int>& weights) {
+    return WeightedPick(weights, [](int w) { return w; });
+}
+
+std::optional<int> AreaPicks::FindIndexByWeight(const std::vector<Area::LocationConfig>& _list) {
+    return WeightedPick(_list, [](const Area::LocationConfig& e) { return e.weight; });
+}
+
+const Treasure* AreaPicks::FindTreasureByWeight(const std::vector<Area::TreasuresInArea>& _array) {
+    const auto i = WeightedPick(_array, [](const Area::TreasuresInArea& e) { return e.weight; });
+    return i ? _array[static_cast<std::size_t>(*i)].treasure : nullptr;
+}
+
+const Treasure* AreaPicks::FindTreasureByWeightForShop(
+    const std::vector<Area::TreasuresInArea>& _array) {
+    const auto i = WeightedPick(
+        _array, [](const Area::TreasuresInArea& e) { return e.weight <= 100 ? 10 : 40; });
+    return i ? _array[static_cast<std::size_t>(*i)].treasure : nullptr;
+}
+
+const Area::SpellsInArea* AreaPicks::FindSpellByWeight(
+    const std::vector<Area::SpellsInArea>& _array) {
+    const auto i = WeightedPick(_array, [](const Area::SpellsInArea& e) { return e.weight; });
+    return i ? &_array[static_cast<std::size_t>(*i)] : nullptr;
+}
+
+SpecialEncounterType AreaPicks::FindSpecialEncounterByWeight(
+    const std::vector<Area::SpecialEncountersInArea>& _array, bool _questSlotFree) {
+    std::vector<const Area::SpecialEncountersInArea*> eligible;
+    for (const auto& e : _array) {
+        if (Globals::actualDungeon < e.minDungNo) continue;
+        if (e.specialEncounter == SpecialEncounterType::quest && !_questSlotFree) continue;
+        eligible.push_back(&e);
+    }
+    const auto i = WeightedPick(eligible, [](const auto* e) { return e->weight; });
+    if (!i) return SpecialEncounterType::none;
+    const SpecialEncounterType type = eligible[static_cast<std::size_t>(*i)]->specialEncounter;
+    return TeleportAllowed(type) ? type : SpecialEncounterType::none;
+}
+
+const Monster* AreaPicks::FindMonsterTemplate(const std::vector<Monster>& _base,
+                                              const TileSet* _tileSet, bool _inclTileSets) {
+    std::vector<const Monster*> eligible;
+    for (const auto& m : _base) {
+        if (m.minDungeon <= Globals::actualDungeon) eligible.push_back(&m);
+    }
+    if (_inclTileSets && _tileSet != nullptr) {
+        for (const auto& m : _tileSet->MonsterTemplates) {
+            if (m.minDungeon <= Globals::actualDungeon) eligible.push_back(&m);
+        }
+    }
+    const auto i = WeightedPick(eligible, [](const Monster* m) { return m->weight; });
+    if (i) return eligible[static_cast<std::size_t>(*i)];
+    return _base.empty() ? nullptr : &_base.front();
+}
+
+const Monster* AreaPicks::FindMonsterByIndex(const std::vector<Monster>& _base,
+                                             const TileSet* _tileSet, int _index) {
+    for (const auto& m : _base) {
+        if (m.monsterIndex == _index) return &m;
+    }
+    if (_tileSet == nullptr) return nullptr;
+    for (const auto& m : _tileSet->MonsterTemplates) {
+        if (m.monsterIndex == _index) return &m;
+    }
+    return nullptr;
+}
+
+std::string AreaPicks::GetSprite(int _arrayIndex, const Area& _area,
+                                 const std::vector<Area::LocationConfig>* _spriteArray) {
+    if (_spriteArray != nullptr) {
+        const auto i = FindIndexByWeight(*_spriteArray);
+        return i ? (*_spriteArray)[static_cast<std::size_t>(*i)].locationSprite : std::string();
+    }
+    const auto& season = SeasonList(_area);
+    if (_arrayIndex == -1) {
+        const auto i = FindIndexByWeight(season);
+        return i ? season[static_cast<std::size_t>(*i)].locationSprite : std::string();
+    }
+    if (_arrayIndex < 0 || static_cast<std::size_t>(_arrayIndex) >= season.size()) return {};
+    return season[static_cast<std::size_t>(_arrayIndex)].locationSprite;
+}
+
+std::string AreaPicks::GetDungeonSprite(int _arrayIndex, const Area& _area,
+                                        const std::vector<Area::LocationConfig>* _spriteArray,
+                                        bool _hiddenOrFloor, const TileSet* _tileSet) {
+    if (_tileSet != nullptr) {
+        _spriteArray = _hiddenOrFloor ? &_tileSet->TilesHidden : &_tileSet->TilesFloor;
+    }
+    return GetSprite(_arrayIndex, _area, _spriteArray);
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,548 @@
+#include "dungeon/location.h"
+
+#include "combat/monsters_manager.h"
+#include "core/content.h"
+#include "core/object_links.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/area_picks.h"
+#include "dungeon/location_items.h"
+#include "dungeon/treasure_markers.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "progression/equipment.h"
+#include "progression/rewards_manager.h"
+#include "ui/motion/moves.h"
+#include "ui/sound/sound_manager.h"
+
+namespace ashgrove {
+namespace {
+
+constexpr Color kFaded{0.5f, 0.5f, 0.5f, 1.0f};
+
+SoundManager* Sound() { return SoundManager::instance; }
+
+const Treasure* GoldManyTreasure() {
+    if (ObjectLinks::instance != nullptr && ObjectLinks::instance->goldManyTreasure != nullptr) {
+        return ObjectLinks::instance->goldManyTreasure;
+    }
+    return Content::instance != nullptr ? Content::instance->goldManyTreasure : nullptr;
+}
+
+const std::vector<const Treasure*>* TreasureCrates() {
+    if (ObjectLinks::instance != nullptr && !ObjectLinks::instance->treasureCrates.empty()) {
+        return &ObjectLinks::instance->treasureCrates;
+    }
+    return Content::instance != nullptr ? &Content::instance->treasureCrates : nullptr;
+}
+
+// The crate, the gold-health-strength, the gem or the material branch of a generated treasure.
+const Treasure* ChooseTreasure(const Area& area, bool chest, bool crate, bool boss) {
+    auto& rng = Random::Rules();
+    if (chest) return AreaPicks::FindTreasureByWeight(area.chestsInArea);
+    if (boss) return GoldManyTreasure();
+    if (crate && rng.Value() > 0.7f) {
+        const auto* crates = TreasureCrates();
+        if (crates == nullptr || crates->empty()) return nullptr;
+        return (*crates)[static_cast<std::size_t>(rng.Range(0, static_cast<int>(crates->size())))];
+    }
+    if (rng.Value() > 0.3f) return AreaPicks::FindTreasureByWeight(area.goldHealthStrengthInArea);
+    if (rng.Value() > 0.75f) return AreaPicks::FindTreasureByWeight(area.gemsInArea);
+    return AreaPicks::FindTreasureByWeight(area.materialsInArea);
+}
+
+Node* KeyHolder() {
+    if (ObjectLinks::instance != nullptr && ObjectLinks::instance->keyHolder) {
+        return ObjectLinks::instance->keyHolder.get();
+    }
+    return AreaManager::instance != nullptr ? AreaManager::instance->keyHolder.get() : nullptr;
+}
+
+}  // namespace
+
+Location::Location(Engine& engine, Node& tile) : monsterLocation(engine, *this), engine_(engine) {
+    rt = tile;
+    buttonImage = tile;
+    locationFgrImage = tile.Find("Foreground");
+    lockImage = tile.Find("Lock");
+    tile.AddImage();
+    Button& button = tile.AddButton();
+    std::weak_ptr<const void> alive = lifetime_.Watch();
+    button.onClick = [this, alive] {
+        if (!alive.expired() && eventTrigger) LocationClicked();
+    };
+    SetTapTarget(false);
+}
+
+Location::~Location() { lifetime_.End(); }
+
+void Location::Init() {
+    isDungeon = true;
+    if (Node* lock = lockImage.get(); lock != nullptr && lock->image() != nullptr) {
+        LockImageDefault = lock->image()->sprite;
+    }
+}
+
+bool Location::TapTarget() const {
+    const Node* n = buttonImage.get();
+    return n != nullptr && n->image() != nullptr && n->image()->raycastTarget;
+}
+
+bool Location::AnswersTaps() const { return eventTrigger && TapTarget(); }
+
+void Location::SetTapTarget(bool on) {
+    Node* n = buttonImage.get();
+    if (n == nullptr) return;
+    if (n->image() != nullptr) n->image()->raycastTarget = on;
+    if (n->button() != nullptr) n->button()->interactable = on;
+}
+
+void Location::SetEventTrigger(bool _state, float _delay) {
+    SetTapTarget(_state);
+    const Node* tile = rt.get();
+    const bool onScreen = tile != nullptr && tile->ActiveInHierarchy();
+    if (_delay > 0.0f && onScreen && eventTrigger != _state) {
+        // Never cancelled: when the wait ends the handler takes this value, whatever happened.
+        engine_.scheduler.Steps(lifetime_.Watch()).Wait(_delay).Then([this, _state] {
+            eventTrigger = _state;
+        });
+        return;
+    }
+    eventTrigger = _state;
+}
+
+void Location::SetLocationSprite(const std::string* _sprite, bool _enable, bool _faded) {
+    Node* n = buttonImage.get();
+    if (n == nullptr || n->image() == nullptr) return;
+    Image& img = *n->image();
+    if (_sprite != nullptr) img.sprite = *_sprite;
+    img.enabled = _enable;
+    img.color = _faded ? kFaded : Color::White();
+}
+
+void Location::ShowLocationSprite() { SetLocationSprite(&locationSprite, true, false); }
+
+void Location::EnableLocation(bool _enableEventTrigger) {
+    state = State::enabled;
+    SetLocationSprite(nullptr, true, false);
+    SetEventTrigger(_enableEventTrigger, 0.0f);
+}
+
+void Location::LockLoc() {
+    if (type != Type::active || state == State::shown) return;
+    if (locksCount == 0) {
+        if (Node* lock = lockImage.get()) {
+            if (lock->image() != nullptr) {
+                lock->image()->sprite = Globals::ActualTileSet != nullptr
+                                            ? Globals::ActualTileSet->TileBlocker
+                                            : LockImageDefault;
+            }
+            lock->SetActive(true);
+        }
+        lastEventTriggerEnabled = eventTrigger;
+        lastState = state;
+        SetEventTrigger(false, 0.0f);
+        state = State::locked;
+    }
+    ++locksCount;
+}
+
+void Location::UnlockLoc() {
+    if (type != Type::active || locksCount <= 0) return;
+    if (--locksCount > 0) return;
+    if (Node* lock = lockImage.get()) lock->SetActive(false);
+    SetEventTrigger(lastEventTriggerEnabled, 0.0f);
+    state = lastState;
+}
+
+void Location::FreeMarker() {
+    if (locTreasureMarker == nullptr) return;
+    locTreasureMarker->assigned = false;
+    locTreasureMarker->ResetMotion();
+    locTreasureMarker->Hide();
+    locTreasureMarker = nullptr;
+}
+
+void Location::Clear(bool _clearFgrImage) {
+    if (_clearFgrImage) {
+        if (Node* fgr = locationFgrImage.get()) fgr->SetActive(false);
+    }
+    contains = Contains::nothing;
+    specialEncounter = nullptr;
+    // A stale treasure or spell must never survive into the tile's next use.
+    treasure = nullptr;
+    spell = nullptr;
+    SetEventTrigger(false, 0.0f);
+    monsterLocation.Reset();
+    if (Node* lock = lockImage.get()) lock->SetActive(false);
+    locksCount = 0;
+    FreeMarker();
+}
+
+void Location::ShowMarker(bool floating) {
+    if (locTreasureMarker == nullptr) return;
+    const std::string* sprite = nullptr;
+    Node* icon = locTreasureMarker->icon.get();
+    if (icon != nullptr && icon->image() != nullptr) sprite = &icon->image()->sprite;
+    locTreasureMarker->Show(sprite != nullptr ? *sprite : std::string(), floating);
+}
+
+void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
+    AreaManager* area = AreaManager::instance;
+    SetEventTrigger(false, 0.0f);
+    if (state == State::enabled) {
+        if (contains == Contains::first) {
+            state = State::shown;
+            ShowLocationSprite();
+            return;
+        }
+        if (area != nullptr) area->PlayRevealEffect(*this, _showEffect2);
+    }
+    state = State::shown;
+    switch (contains) {
+        case Contains::nothing:
+        case Contains::first: ShowLocationSprite(); break;
+        case Contains::stairsOrChest:
+            if (area != nullptr && area->FinalChestFloor() && locTreasureMarker != nullptr) {
+                ShowMarker(treasure != nullptr && treasure->floatAnimation);
+            }
+            ShowLocationSprite();
+            if (area != nullptr && area->keyPicked) {
+                area->UnlockStairsOrChest(nullptr);
+            } else {
+                SetEventTrigger(true, 0.0f);
+            }
+            break;
+        case Contains::treasure:
+            SetEventTrigger(false, 0.0f);
+            ShowLocationSprite();
+            if (locTreasureMarker != nullptr) {
+                ShowMarker(treasure != nullptr && treasure->floatAnimation);
+            }
+            SetEventTrigger(true, 0.5f);
+            break;
+        case Contains::monster:
+            ShowLocationSprite();
+            monsterLocation.ShowMonster();
+            SetEventTrigger(true, 0.5f);
+            break;
+        case Contains::key:
+            if (area != nullptr) area->keyFound = true;
+            ShowLocationSprite();
+            ShowMarker(true);
+            SetEventTrigger(true, _eventTriggerDelay);
+            break;
+        case Contains::specialEncounter:
+            if (specialEncounter != nullptr) monsterLocation.ShowSpecialEncounter(*specialEncounter);
+            ShowLocationSprite();
+            SetEventTrigger(true, 0.5f);
+            break;
+        case Contains::spell:
+            SetEventTrigger(false, 0.0f);
+            ShowLocationSprite();
+            if (locTreasureMarker == nullptr) return;
+            if (spell != nullptr && spell->spellPower == ArtefactPower::malus01_poisonCloud) {
+                FireSpell();
+                return;
+            }
+            ShowMarker(spell == nullptr || spell->floatAnimation);
+            SetEventTrigger(true, 0.5f);
+            break;
+        case Contains::watchAd:
+            monsterLocation.ShowSpriteWatchAd();
+            ShowLocationSprite();
+            SetEventTrigger(true, 0.5f);
+            break;
+        default:
+            ShowLocationSprite();
+            SetEventTrigger(true, 0.0f);
+            break;
+    }
+}
+
+void Location::PlayClickSound() {
+    SoundManager* sound = Sound();
+    if (sound == nullptr) return;
+    if (state == State::enabled) {
+        if (contains == Contains::watchAd) {
+            sound->PlayImpSound();
+        } else if (contains == Contains::specialEncounter) {
+            const auto type =
+                specialEncounter != nullptr ? specialEncounter->type : SpecialEncounterType::none;
+            switch (type) {
+                case SpecialEncounterType::specialOffer: sound->PlaySoundHi(); break;
+                case SpecialEncounterType::well: sound->PlaySoundWell(); break;
+                case SpecialEncounterType::fountain: sound->PlaySoundFountain(); break;
+                case SpecialEncounterType::wizard:
+                case SpecialEncounterType::quest: sound->PlaySoundWizardCough(); break;
+                default: break;
+            }
+        } else {
+            sound->PlaySoundLocationEnable();
+        }
+        return;
+    }
+    if (contains == Contains::stairsOrChest) {
+        const bool open = AreaManager::instance != nullptr &&
+                          AreaManager::instance->stairsOrChestUnlocked;
+        if (open) {
+            sound->PlaySoundLocationDefault();
+        } else {
+            sound->PlaySoundLocationLocked();
+        }
+    }
+}
+
+void Location::LocationClicked() {
+    AreaManager* area = AreaManager::instance;
+    if (area == nullptr) return;
+    const bool uncoveredMonster = state != State::enabled && contains == Contains::monster;
+    PlayClickSound();
+    if (area->slots.artefactsLocationClicked) area->slots.artefactsLocationClicked(*this);
+    if (uncoveredMonster && area->slots.artefactReadyToFire && area->slots.artefactReadyToFire()) {
+        if (area->slots.fireClickableArtefact) area->slots.fireClickableArtefact(monsterLocation);
+        return;
+    }
+    area->EvaluateSelectedLocation(*this);
+}
+
+void Location::Generate(const Area& _area, bool _dungeon) {
+    (void)_dungeon;
+    AreaManager* manager = AreaManager::instance;
+    const TileSet* tileSet =
+        manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
+    auto floorPicture = [&] {
+        return AreaPicks::GetDungeonSprite(-1, _area, &_area.basicSpritesDungeon, false, tileSet);
+    };
+    state = State::hidden;
+    lastState = State::hidden;
+    lastEventTriggerEnabled = false;
+    switch (contains) {
+        case Contains::first:
+            locationSprite = tileSet != nullptr ? tileSet->StairsUp : _area.stairsUp;
+            break;
+        case Contains::stairsOrChest:
+            if (manager != nullptr && manager->FinalChestFloor()) {
+                locationSprite = floorPicture();
+                CreateTreasure(true, false, false);
+            } else {
+                locationSprite = tileSet != nullptr ? tileSet->StairsDownLocked
+                                                    : _area.stairsDownLocked;
+            }
+            break;
+        case Contains::treasure:
+            CreateTreasure(false, true, false);
+            locationSprite = floorPicture();
+            break;
+        case Contains::specialEncounter:
+            CreateSpecialEncounter();
+            locationSprite = floorPicture();
+            break;
+        case Contains::spell:
+            CreateSpell();
+            locationSprite = floorPicture();
+            break;
+        default: locationSprite = floorPicture(); break;
+    }
+    const std::string covered = AreaPicks::GetDungeonSprite(-1, _area, nullptr, true, tileSet);
+    SetLocationSprite(&covered, true, true);
+}
+
+bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss) {
+    AreaManager* manager = AreaManager::instance;
+    const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
+    TreasureMarker* marker =
+        TreasureMarkers::instance != nullptr ? TreasureMarkers::instance->GetTreasureMarker()
+                                             : nullptr;
+    // The final chest must stay on its tile even without a picture: the floor is finished
+    // through it. Any other treasure without a marker is not made at all.
+    if ((marker == nullptr && !_chest) || area == nullptr) {
+        if (contains == Contains::treasure) contains = Contains::nothing;
+        treasure = nullptr;
+        return false;
+    }
+    if (marker != nullptr) {
+        FreeMarker();
+        marker->assigned = true;
+        if (Node* n = marker->node.get(); n != nullptr && rt) {
+            n->SetWorldPosition(rt->WorldPosition());
+        }
+        locTreasureMarker = marker;
+    }
+    const Treasure* choice = ChooseTreasure(*area, _chest, _crate, _boss);
+    if (choice == nullptr) {
+        FreeMarker();
+        if (contains == Contains::treasure) contains = Contains::nothing;
+        treasure = nullptr;
+        return false;
+    }
+    treasure = choice;
+    if (Node* icon = marker != nullptr ? marker->icon.get() : nullptr) {
+        if (icon->image() != nullptr) icon->image()->sprite = TreasureSprite(*choice);
+    }
+    return true;
+}
+
+bool Location::CreateSpell() {
+    AreaManager* manager = AreaManager::instance;
+    const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
+    const Area::SpellsInArea* entry =
+        area != nullptr ? AreaPicks::FindSpellByWeight(area->spellsInArea) : nullptr;
+    const Spell* found = entry != nullptr ? manager->FindSpell(entry->spell) : nullptr;
+    TreasureMarker* marker = found != nullptr && TreasureMarkers::instance != nullptr
+                                 ? TreasureMarkers::instance->GetTreasureMarker()
+                                 : nullptr;
+    if (marker == nullptr) {
+        // No spell, or no picture for it: an empty tile rather than one that can never be used.
+        contains = Contains::nothing;
+        spell = nullptr;
+        return false;
+    }
+    spell = found;
+    FreeMarker();
+    marker->assigned = true;
+    if (Node* n = marker->node.get(); n != nullptr && rt) n->SetWorldPosition(rt->WorldPosition());
+    if (Node* icon = marker->icon.get(); icon != nullptr && icon->image() != nullptr) {
+        icon->image()->sprite = found->spellSprite;
+    }
+    locTreasureMarker = marker;
+    return true;
+}
+
+bool Location::CreateSpecialEncounter() {
+    AreaManager* manager = AreaManager::instance;
+    const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
+    if (area == nullptr) {
+        contains = Contains::nothing;
+        return false;
+    }
+    const bool questFree = manager->slots.questSlotFree && manager->slots.questSlotFree();
+    const SpecialEncounterType type =
+        AreaPicks::FindSpecialEncounterByWeight(area->specialEncounterInArea, questFree);
+    const SpecialEncounter* found = manager->FindSpecialEncounter(type);
+    if (found == nullptr) {
+        contains = Contains::nothing;
+        specialEncounter = nullptr;
+        return false;
+    }
+    specialEncounter = found;
+    if (type == SpecialEncounterType::wizard && manager->slots.setWizardDiscount) {
+        manager->slots.setWizardDiscount();
+    }
+    return true;
+}
+
+void Location::CreateKey() {
+    AreaManager* manager = AreaManager::instance;
+    TreasureMarker* marker =
+        TreasureMarkers::instance != nullptr ? TreasureMarkers::instance->GetTreasureMarker()
+                                             : nullptr;
+    if (marker == nullptr) return;
+    FreeMarker();
+    locTreasureMarker = marker;
+    marker->assigned = true;
+    if (Node* n = marker->node.get(); n != nullptr && rt) n->SetWorldPosition(rt->WorldPosition());
+    marker->Show(manager != nullptr ? manager->keySprite : std::string(), true);
+}
+
+void Location::PickTreasure() {
+    const Treasure* picked = treasure;
+    if (picked == nullptr) {
+        Clear(false);
+        return;
+    }
+    const TreasureType type = picked->treasureType;
+    if (RewardsManager::instance != nullptr) {
+        RewardsManager::instance->PickTreasure(*this, *picked);
+    }
+    if (SoundManager* sound = Sound()) {
+        switch (type) {
+            case TreasureType::gold: sound->PlaySoundPickGold(); break;
+            case TreasureType::chest:
+                if (AreaManager::instance != nullptr &&
+                    AreaManager::instance->stairsOrChestUnlocked) {
+                    sound->PlaySoundPickChest();
+                } else {
+                    sound->PlaySoundLocationLocked();
+                }
+                break;
+            case TreasureType::health: sound->PlaySoundPickPotion(); break;
+            case TreasureType::strength: sound->PlaySoundPickSomething(); break;
+            case TreasureType::crate: sound->PlaySoundPickCrate(); break;
+            default: sound->PlaySoundPickTreasure(); break;
+        }
+    }
+    if (type != TreasureType::crate) {
+        Clear(false);
+        return;
+    }
+    Clear(false);
+    if (Random::Rules().Value() > Globals::crateIsNotEmptyProbab &&
+        CreateTreasure(false, false, false)) {
+        contains = Contains::treasure;
+        ShowLocation(0.25f, false);
+    }
+}
+
+void Location::PickKey() {
+    AreaManager* manager = AreaManager::instance;
+    if (manager == nullptr) return;
+    manager->keyPicked = true;
+    if (SoundManager* sound = Sound()) sound->PlaySoundPickKey();
+    Location* stairs = manager->stairsOrChestLocation;
+    if (stairs != nullptr && stairs->state == State::shown) {
+        manager->UnlockStairsOrChest(this);
+    } else {
+        MoveTowardsObject* icon =
+            RewardsManager::instance != nullptr ? RewardsManager::instance->FindPickIcon() : nullptr;
+        Node* holder = KeyHolder();
+        if (icon != nullptr && holder != nullptr && rt) {
+            std::weak_ptr<const void> alive = lifetime_.Watch();
+            icon->Go(manager->keySprite, *rt, *holder, 1,
+                     [this, alive](int amount) {
+                         if (!alive.expired()) FinishPickingKey(amount);
+                     },
+                     false, false, 7.0f);
+        } else {
+            FinishPickingKey(0);
+        }
+    }
+    Clear(false);
+}
+
+void Location::FinishPickingKey(int _amount) {
+    (void)_amount;
+    AreaManager* manager = AreaManager::instance;
+    if (manager == nullptr) return;
+    const Location* stairs = manager->stairsOrChestLocation;
+    if (stairs == nullptr || stairs->state != State::shown) {
+        if (Node* holder = KeyHolder()) holder->SetActive(true);
+    }
+}
+
+void Location::ShowSpecialEncounter() {
+    AreaManager* manager = AreaManager::instance;
+    if (manager == nullptr || specialEncounter == nullptr) return;
+    const DungeonSlots& s = manager->slots;
+    auto run = [this](const std::function<void(Location&)>& slot) {
+        if (slot) slot(*this);
+    };
+    switch (specialEncounter->type) {
+        case SpecialEncounterType::specialOffer: run(s.showSpecialOffer); break;
+        case SpecialEncounterType::wizard: run(s.showWizard); break;
+        case SpecialEncounterType::well: run(s.showWell); break;
+        case SpecialEncounterType::fountain: run(s.drinkFromFountain); break;
+        case SpecialEncounterType::quest: run(s.showNewQuest); break;
+        case SpecialEncounterType::teleport2floors:
+        case SpecialEncounterType::teleportToBottom:
+            if (s.showTeleport) s.showTeleport(*this, *specialEncounter);
+            break;
+        default: break;
+    }
+}
+
+void Location::FireSpell() {
+    AreaManager* manager = AreaManager::instance;
+    if (manager != nullptr && manager->slots.fireSpell) manager->slots.fireSpell(*this);
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,153 @@
+#include "ui/layouts/dungeon_layout.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "ui/motion/fades.h"
+
+namespace ashgrove {
+namespace {
+
+Node& AddImageNode(Node& parent, const std::string& name, Vec2 size, const std::string& sprite,
+                   bool active) {
+    Node& n = parent.AddChild(name);
+    n.size = size;
+    n.AddImage().sprite = sprite;
+    n.SetActive(active);
+    return n;
+}
+
+Node& AddTextNode(Node& parent, const std::string& name, Vec3 position, int fontSize) {
+    Node& n = parent.AddChild(name);
+    n.localPosition = position;
+    n.size = {60.0f, 24.0f};
+    n.AddText().fontSize = fontSize;
+    return n;
+}
+
+Node& BuildTile(Node& parent, Vec2 size, const std::string& lockSprite) {
+    Node& tile = parent.AddChild("Tile");
+    tile.size = size;
+    AddImageNode(tile, "Foreground", size, "", false);
+    Node& slot = tile.AddChild("Monster");
+    slot.size = size;
+    AddImageNode(tile, "Lock", {size.x * 0.5f, size.y * 0.5f}, lockSprite, false);
+    return tile;
+}
+
+LocationItems BuildOverlay(Node& parent, Vec2 size) {
+    LocationItems items;
+    Node& root = parent.AddChild("Items");
+    root.size = size;
+    Node& stats = root.AddChild("Stats");
+    Animator& anim = stats.AddAnimator();
+    anim.AddState("idle");
+    anim.AddState("emphasis");
+    anim.AddTransition("", "play", "emphasis");
+    items.monsterStrengthText =
+        AddTextNode(stats, "Strength", {-size.x * 0.3f, -size.y * 0.38f, 0.0f}, 18);
+    items.monsterHPText = AddTextNode(stats, "HP", {size.x * 0.3f, -size.y * 0.38f, 0.0f}, 18);
+    items.redText = AddTextNode(root, "RedText", {0.0f, size.y * 0.35f, 0.0f}, 14);
+    items.SEImage = AddImageNode(root, "SEImage", size, "", false);
+    items.root = root;
+    items.statsRoot = stats;
+    items.monsterStatsAnim = stats;
+    return items;
+}
+
+Node& AddParticlesNode(Node& parent, const std::string& name, float duration) {
+    Node& n = parent.AddChild(name);
+    n.AddParticles().duration = duration;
+    return n;
+}
+
+void BuildMessageLine(Engine& engine, Node& parent, DungeonObjects& objects) {
+    Node& root = parent.AddChild("DungeonMessage");
+    root.localPosition = {0.0f, 300.0f, 0.0f};
+    Node& line = root.AddChild("Line");
+    Node& bgr = AddImageNode(line, "Bgr", {500.0f, 60.0f}, "message_bgr", true);
+    Node& text = line.AddChild("Text");
+    text.size = {480.0f, 40.0f};
+    text.AddText().fontSize = 22;
+    text.AddOutline();
+    Node& reward = AddImageNode(line, "RewardImage", {40.0f, 40.0f}, "", false);
+    reward.localPosition = {200.0f, 0.0f, 0.0f};
+    Node& amount = AddTextNode(line, "RewardText", {160.0f, 0.0f, 0.0f}, 20);
+    amount.SetActive(false);
+    Node& effect = AddParticlesNode(line, "RewardPS", 1.0f);
+
+    auto& scale = line.AddBehaviour<DungeonScaleEffect>(engine);
+    scale.BgrImage = bgr;
+    scale.MessageText = text;
+    scale.MessageOutline = text;
+    scale.Init();
+
+    objects.message = std::make_unique<DungeonMessage>(engine, root);
+    DungeonMessage& message = *objects.message;
+    message.dungeonScaleEffect = &scale;
+    message.messageText = text;
+    message.rewardImage = reward;
+    message.rewardText = amount;
+    message.rewardEffect = effect;
+}
+
+}  // namespace
+
+DungeonObjects::DungeonObjects(Engine& engine, Node* node) : Behaviour(engine, node) {}
+
+DungeonObjects::~DungeonObjects() {
+    // The grid first: its tiles refer to the markers.
+    areaManager.reset();
+    markers.reset();
+    message.reset();
+}
+
+DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
+                                   const DungeonLayoutOptions& options) {
+    auto& objects = parent.AddBehaviour<DungeonObjects>(engine);
+    Node& dungeon = parent.AddChild("Dungeon");
+    objects.markers = std::make_unique<TreasureMarkers>();
+    objects.areaManager = std::make_unique<AreaManager>(engine);
+    AreaManager& area = *objects.areaManager;
+    area.totalRows = options.totalRows;
+    area.tileColumns = options.tileColumns;
+    area.tileSize = options.tileSize;
+    area.lockSprite = options.lockSprite;
+    area.keySprite = options.keySprite;
+    const Vec2 size = options.tileSize;
+    const std::string lockSprite = options.lockSprite;
+    area.locationTemplate = [size, lockSprite](Node& p) -> Node& {
+        return BuildTile(p, size, lockSprite);
+    };
+    area.locationItemsTemplate = [size](Node& p) { return BuildOverlay(p, size); };
+    area.dungeonRoot = dungeon;
+
+    // Draw order inside the dungeon root: tiles, markers, overlays, effects.
+    Node& tiles = dungeon.AddChild("Tiles");
+    Node& markers = dungeon.AddChild("TreasureMarkers");
+    Node& items = dungeon.AddChild("LocationItems");
+    area.locationItemsRoot = items;
+    area.revealPS = AddParticlesNode(dungeon, "RevealPS", 0.5f);
+    area.revealPS2 = AddParticlesNode(dungeon, "RevealPS2", 0.5f);
+    area.unlockStairsPS = AddParticlesNode(dungeon, "UnlockStairsPS", 1.0f);
+    Node& holder = AddImageNode(parent, "DungeonKeyHolder", {48.0f, 48.0f}, options.keySprite,
+                                false);
+    holder.localPosition = {220.0f, 420.0f, 0.0f};
+    area.keyHolder = holder;
+
+    // Tiles go under their own group so that the groups above stay on top of them.
+    area.dungeonRoot = tiles;
+    area.Init();
+    area.dungeonRoot = dungeon;
+    objects.markers->Init(engine, markers);
+
+    BuildMessageLine(engine, parent, objects);
+
+    Node& faderNode = parent.AddChild("DungeonFader");
+    faderNode.size = {kCanvasWidth, kCanvasHeight};
+    faderNode.AddImage().color = Color::Black();
+    area.fader = &faderNode.AddBehaviour<Fader>(engine);
+    return objects;
+}
+
+}  // namespace ashgrove

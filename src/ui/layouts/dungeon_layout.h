@@ -1,0 +1,40 @@
+#pragma once
+// Builds the dungeon's part of the game scene: the grid of tiles under the dungeon root, the
+// marker pool, the per-tile overlays, the reveal and stairs effects, the floor fader, the key
+// holder and the message line; and owns the dungeon's managers for the life of the scene.
+#include <memory>
+
+#include "dungeon/area_manager.h"
+#include "dungeon/dungeon_message.h"
+#include "dungeon/treasure_markers.h"
+#include "platform/behaviour.h"
+
+namespace ashgrove {
+
+// Owns AreaManager, the marker pool and the message line; lives on the dungeon root's parent
+// so that the managers go before the nodes they refer to.
+class DungeonObjects final : public Behaviour {
+public:
+    DungeonObjects(Engine& engine, Node* node);
+    ~DungeonObjects() override;
+    void Update(float) override {}
+
+    std::unique_ptr<TreasureMarkers> markers;
+    std::unique_ptr<AreaManager> areaManager;
+    std::unique_ptr<DungeonMessage> message;
+};
+
+struct DungeonLayoutOptions {
+    int totalRows = 6;
+    int tileColumns = 5;
+    Vec2 tileSize{96.0f, 96.0f};
+    std::string lockSprite = "tile_lock";
+    std::string keySprite = "key";
+};
+
+// Builds everything under `parent` (a node named "Dungeon" for the grid and one named
+// "DungeonMessage" for the message line), runs AreaManager::Init and the marker pool's Init.
+DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
+                                   const DungeonLayoutOptions& options = {});
+
+}  // namespace ashgrove
