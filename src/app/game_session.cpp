@@ -7,8 +7,18 @@
 #include "platform/random.h"
 #include "platform/store/preferences_store.h"
 #include "ui/scenes/game_scenes.h"
+#include "ui/sound/sound_bank.h"
 
 namespace ashgrove {
+namespace {
+
+// Rendered once per process: the bank is the same for every game.
+const SoundBank& GameSounds() {
+    static const SoundBank bank = RenderSoundBank();
+    return bank;
+}
+
+}  // namespace
 
 Game::Game(const GameSetup& setup) : setup_(setup) {
     Globals::Reset();
@@ -17,7 +27,19 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
     LocalClock::Install(setup.clock);
     LoadSave::Install(setup.store);
 
+    AudioDevice* audio = setup.audio;
+    if (!audio) {
+        silentAudio_ = std::make_unique<RecordingAudioDevice>(false);
+        audio = silentAudio_.get();
+        // The silent device keeps time with the frame clock, so music still changes tracks.
+        silentClock_ = std::make_unique<UpdateHook>(
+            engine_, nullptr, [device = silentAudio_.get()](float dt) { device->Advance(dt); });
+    }
+
     GameSceneSetup scene;
+    scene.audio = audio;
+    scene.audioTags = &audioTags_;
+    scene.sounds = &GameSounds();
     scene.content = setup.content;
     scene.links = setup.links;
     scene.urlOpener = setup.urlOpener;
@@ -38,6 +60,7 @@ Game::~Game() {
     // The scenes go first: their objects unregister from the slots below.
     engine_.UnloadScene(kGameScene);
     engine_.UnloadScene(kLoadingScene);
+    silentClock_.reset();
     LoadSave::Install(nullptr);
     LocalClock::Install(nullptr);
     Content::instance = nullptr;

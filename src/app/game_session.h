@@ -6,12 +6,16 @@
 #include <memory>
 
 #include "core/game_manager.h"
+#include "platform/audio.h"
+#include "platform/behaviour.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 
 namespace ashgrove {
 
+class AudioDevice;
+class RecordingAudioDevice;
 struct Content;
 class PreferencesStore;
 class UrlOpener;
@@ -21,6 +25,7 @@ struct GameSetup {
     PreferencesStore* store = nullptr;    // required; outlives the game
     LocalClock* clock = nullptr;          // null: the system clock
     UrlOpener* urlOpener = nullptr;       // null: links are not opened
+    AudioDevice* audio = nullptr;         // null: a silent device
     ExternalLinks links;
     std::uint64_t seed = 1;
     bool throughLoadingScreen = true;     // false: the game scene starts directly
@@ -40,6 +45,9 @@ public:
 
 private:
     GameSetup setup_;
+    std::unique_ptr<RecordingAudioDevice> silentAudio_;
+    AudioChannelTags audioTags_;
+    std::unique_ptr<Behaviour> silentClock_;
     Engine engine_;
     HeadlessBackend headless_{engine_};
 };

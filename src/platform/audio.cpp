@@ -47,6 +47,7 @@ RecordingAudioChannel::RecordingAudioChannel(RecordingAudioDevice& device, std::
 
 void RecordingAudioChannel::Record(AudioCall::Kind kind, const AudioClipRef& clip,
                                    float volumeScale) {
+    if (!device_.keepCalls_) return;
     device_.calls_.push_back(
         AudioCall{kind, name_, clip ? clip->name : std::string(), volumeScale, pitch_, volume_});
 }

@@ -124,6 +124,10 @@ private:
 
 class RecordingAudioDevice final : public AudioDevice {
 public:
+    // Without the call log the device is the silent device of headless games: channels still
+    // know what plays and for how long, and memory stays flat however long the game runs.
+    explicit RecordingAudioDevice(bool keepCalls = true) : keepCalls_(keepCalls) {}
+
     RecordingAudioChannel& CreateChannel(std::string name) override;
 
     // The first channel of that name, or null.
@@ -140,6 +144,7 @@ private:
     friend class RecordingAudioChannel;
     std::vector<std::unique_ptr<RecordingAudioChannel>> channels_;
     std::vector<AudioCall> calls_;
+    bool keepCalls_;
 };
 
 }  // namespace ashgrove

@@ -14,6 +14,7 @@
 #include "platform/url_opener.h"
 #include "ui/main_menu.h"
 #include "ui/motion/fades.h"
+#include "ui/sound/sound_manager.h"
 
 namespace ashgrove {
 namespace {
@@ -35,8 +36,9 @@ protected:
         content = std::move(loaded.content());
     }
 
-    void StartGame(bool throughLoadingScreen = true) {
+    void StartGame(bool throughLoadingScreen = true, AudioDevice* audio = nullptr) {
         GameSetup setup;
+        setup.audio = audio;
         setup.content = &content;
         setup.store = &store;
         setup.clock = &clock;
@@ -232,12 +234,33 @@ TEST_F(GameFlow, ExternalLinksOpenOnlyWhenConfigured) {
                                                         "https://example.org/store"}));
 }
 
+TEST_F(GameFlow, MusicStartsAfterStartUpAndItsSwitchIsSaved) {
+    RecordingAudioDevice audio;
+    StartGame(false, &audio);
+    Advance(3.5);
+    ASSERT_NE(SoundManager::instance, nullptr);
+    const auto plays = audio.Calls(AudioCall::Kind::play);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].channel, "music");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.6f);
+
+    SoundManager::instance->ToggleMusic();
+    EXPECT_FALSE(Globals::playerStats.music);
+    EXPECT_EQ(std::get<int>(store.Durable().at("Music")), 0);
+    EXPECT_FALSE(audio.Find("music")->IsPlaying());
+
+    ASSERT_TRUE(engine().uiTapSound);
+    engine().uiTapSound();
+    EXPECT_EQ(audio.Calls(AudioCall::Kind::playOneShot).back().clip, "UItap");
+}
+
 TEST_F(GameFlow, DestroyingTheGameClearsItsSlots) {
     ReachMainMenu();
     game.reset();
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_EQ(MainMenu::instance, nullptr);
     EXPECT_EQ(Content::instance, nullptr);
+    EXPECT_EQ(SoundManager::instance, nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "ui/scenes/main_menu_layout.h"
 #include "ui/scenes/scene_object.h"
 #include "ui/scenes/scene_widgets.h"
+#include "ui/scenes/sound_setup.h"
+#include "ui/sound/sound_manager.h"
 
 namespace ashgrove {
 namespace {
@@ -107,6 +109,11 @@ void BuildGameScene(Engine& engine, Node& sceneRoot, const GameSceneSetup& setup
     BuildTitleScreen(engine, sceneRoot, allScreenFader, manager);
     // The all-screen fader stays on top of everything, the title screen included.
     allScreenFader.node()->SetAsLastSibling();
+    if (setup.audio && setup.audioTags && setup.sounds) {
+        SoundManager& sound =
+            BuildSoundManager(engine, sceneRoot, *setup.audio, *setup.audioTags, *setup.sounds);
+        manager.slots.initSound = [&sound] { sound.Init(); };
+    }
     if (setup.wireSlots) setup.wireSlots(sceneRoot, manager);
 }
 

@@ -7,9 +7,12 @@
 
 namespace ashgrove {
 
+class AudioChannelTags;
+class AudioDevice;
 class Engine;
 class Node;
 struct Content;
+struct SoundBank;
 
 inline constexpr int kLoadingScene = 0;
 inline constexpr int kGameScene = 1;
@@ -20,6 +23,10 @@ struct GameSceneSetup {
     UrlOpener* urlOpener = nullptr;
     std::function<void()> loadSave;
     std::function<void()> flushStore;
+    // The sound manager's channels and clips; no sound manager without them.
+    AudioDevice* audio = nullptr;
+    AudioChannelTags* audioTags = nullptr;
+    const SoundBank* sounds = nullptr;
     // Fills the start-up and run slots of later managers once the game manager exists.
     std::function<void(Node& sceneRoot, GameManager&)> wireSlots;
 };
