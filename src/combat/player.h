@@ -54,6 +54,8 @@ public:
     std::function<int()> armorPowerTotal;
     // Tints the eyes (0) or the whole body (1) of the selected hero; off takes the tint away.
     std::function<void(int bodyPart, bool on)> setBodypartColor;
+    // Redraws a hero's figure with his equipment (hero 1 to 5).
+    std::function<void(int hero)> refreshCharacter;
 
     LifeState lifeState = LifeState::live;
     int HP = 0;

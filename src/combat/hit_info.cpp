@@ -1,0 +1,50 @@
+// Floating numbers over tiles and over the hero.
+#include "combat/hit_info.h"
+
+#include <cstddef>
+
+#include "core/helpers.h"
+#include "platform/random.h"
+#include "ui/motion/fades.h"
+
+namespace ashgrove {
+
+void HitInfo::Init() {
+    if (Node* n = rt.get()) n->SetActive(false);
+}
+
+bool HitInfo::Showing() const {
+    const Node* n = rt.get();
+    return n != nullptr && n->ActiveSelf();
+}
+
+void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _largeFont,
+                 Color _color, bool _playHitPS) {
+    Node* self = rt.get();
+    if (self == nullptr) return;
+    if (_rt != nullptr) {
+        const Vec3 at = _rt->WorldPosition();
+        self->SetWorldPosition({at.x - 0.2f, at.y + 0.3f, at.z});
+    }
+    if (Node* t = hitFadeMoveText.get()) {
+        Text& text = t->AddText();
+        text.text = _text.empty() ? Helpers::NumberToString(-_amount) : _text;
+        text.color = _color;
+        text.fontSize = _largeFont ? largeFontSize : smallFontSize;
+    }
+    self->SetActive(true);
+    if (hitFadeMoveScript != nullptr) {
+        hitFadeMoveScript->Go(true);
+    }
+    if (_playHitPS && !hitPS.empty()) {
+        // Which effect plays only changes the look.
+        const int pick = Random::Cosmetic().Range(0, static_cast<int>(hitPS.size()));
+        if (Node* ps = hitPS[static_cast<std::size_t>(pick)].get()) {
+            if (_rt != nullptr) ps->SetWorldPosition(_rt->WorldPosition());
+            ps->SetActive(true);
+            ps->AddParticles().Play();
+        }
+    }
+}
+
+}  // namespace ashgrove

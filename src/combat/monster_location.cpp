@@ -1,0 +1,358 @@
+// The monster slot of a tile: placement, showing, texts, the hit step and death.
+#include "combat/monster_location.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "combat/artefact_seams.h"
+#include "combat/fight_manager.h"
+#include "combat/monsters_manager.h"
+#include "combat/player.h"
+#include "core/calculations.h"
+#include "core/content.h"
+#include "core/globals.h"
+#include "core/helpers.h"
+#include "core/object_links.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/area_picks.h"
+#include "dungeon/dungeon_message.h"
+#include "dungeon/location.h"
+#include "dungeon/spell.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "ui/motion/particles.h"
+#include "ui/sound/sound_manager.h"
+
+namespace ashgrove {
+
+namespace {
+
+constexpr float kFigureDropY = 0.5f;
+constexpr float kHeroSwingSeconds = 0.3f;
+constexpr float kAfterBlowSeconds = 0.25f;
+constexpr const char* kAllMonstersText = "You found and defeated all monsters!";
+
+void SetActive(const NodeRef& ref, bool on) {
+    if (Node* n = ref.get()) n->SetActive(on);
+}
+
+void SetText(const NodeRef& ref, const std::string& value) {
+    if (Node* n = ref.get()) n->AddText().text = value;
+}
+
+Vec3 TilePosition(const Location* location) {
+    if (location == nullptr) return {};
+    if (const Node* n = location->rt.get()) return n->WorldPosition();
+    return {};
+}
+
+void MoveToTile(const NodeRef& figure, const Location* location, float drop) {
+    if (Node* n = figure.get()) {
+        const Vec3 at = TilePosition(location);
+        n->SetWorldPosition({at.x, at.y - drop, at.z});
+    }
+}
+
+const Treasure* GoldManyTreasure() {
+    if (ObjectLinks::instance && ObjectLinks::instance->goldManyTreasure) {
+        return ObjectLinks::instance->goldManyTreasure;
+    }
+    return Content::instance ? Content::instance->goldManyTreasure : nullptr;
+}
+
+const std::vector<std::string>* BonesSprites() {
+    if (ObjectLinks::instance && !ObjectLinks::instance->bonesSprites.empty()) {
+        return &ObjectLinks::instance->bonesSprites;
+    }
+    return Content::instance ? &Content::instance->bonesSprites : nullptr;
+}
+
+void PlayHeroAnimation(const char* state) {
+    if (Player::instance == nullptr) return;
+    if (Node* figure = Player::instance->SelectedFigure()) {
+        if (Animator* anim = figure->animator()) anim->Play(state);
+    }
+}
+
+}  // namespace
+
+MonsterLocation::MonsterLocation(Engine& engine, Location& _location)
+    : location(&_location), engine_(engine) {}
+
+void MonsterLocation::SetStunnedFor(int value) {
+    stunnedFor_ = value;
+    SetRedText();
+}
+
+void MonsterLocation::SetPoisoned(bool value) {
+    poisoned_ = value;
+    SetRedText();
+}
+
+void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _boss) {
+    location = &_location;
+    holdsKey = false;
+    boss = _boss;
+    monster = nullptr;
+    MonstersManager* pool = MonstersManager::instance;
+    if (pool == nullptr) return;
+    const Monster* tmpl =
+        AreaPicks::FindMonsterTemplate(pool->monsterTemplates, Globals::ActualTileSet, true);
+    if (tmpl == nullptr) return;
+    monster = &pool->GetMonsterInstance(*tmpl);
+    MoveToTile(monster->figure, location, kFigureDropY);
+    monster->assigned = true;
+    monsterStrength = Calculations::EnemyStrength(*monster, location->row, location->column, boss);
+    monsterHP = Calculations::EnemyHP(*monster, location->row, location->column, boss);
+    monsterInitiative =
+        Calculations::EnemyInitiative(*monster, location->row, location->column, boss);
+    monsterInitialHP = monsterHP;
+    RefreshStats(false, false);
+    SetStunnedFor(0);
+    SetPoisoned(false);
+    hitCount = 0;
+}
+
+void MonsterLocation::ShowFigure(bool mirrored) {
+    if (monster == nullptr) return;
+    Node* figure = monster->figure.get();
+    if (figure == nullptr) return;
+    const float x = std::fabs(figure->localScale.x);
+    figure->localScale.x = mirrored ? -x : x;
+    figure->SetActive(true);
+    if (Animator* anim = figure->animator()) anim->Play("idle");
+}
+
+void MonsterLocation::ShowMonster() {
+    SetActive(statsRoot, true);
+    SetActive(root, true);
+    ShowFigure(location != nullptr && location->column != 0);
+    if (MonstersManager::instance && location != nullptr) {
+        MonstersManager::instance->LockUnlockLocationsAround(*location, true);
+    }
+}
+
+void MonsterLocation::ShowMonstersShadow(bool _show) {
+    SetActive(statsRoot, !_show);
+    if (_show) SetActive(root, true);
+    if (monster != nullptr) SetActive(monster->figure, true);
+}
+
+void MonsterLocation::ShowSpecialEncounter(const SpecialEncounter& _specilEncounter) {
+    MonstersManager* mm = MonstersManager::instance;
+    auto showFigure = [&](NodeRef MonstersManager::*figure) {
+        if (mm == nullptr) return;
+        MoveToTile(mm->*figure, location, 0.0f);
+        SetActive(mm->*figure, true);
+    };
+    switch (_specilEncounter.type) {
+        case SpecialEncounterType::specialOffer:
+            showFigure(&MonstersManager::specialOfferCharacter);
+            break;
+        case SpecialEncounterType::wizard:
+            showFigure(&MonstersManager::wizardCharacter);
+            break;
+        case SpecialEncounterType::quest:
+            showFigure(&MonstersManager::questCharacter);
+            break;
+        case SpecialEncounterType::teleport2floors:
+        case SpecialEncounterType::teleportToBottom:
+            if (AreaManager::instance && AreaManager::instance->slots.showTeleport && location) {
+                AreaManager::instance->slots.showTeleport(*location, _specilEncounter);
+            }
+            break;
+        case SpecialEncounterType::well:
+        case SpecialEncounterType::fountain:
+            if (!_specilEncounter.specialEncounterSprite.empty()) {
+                if (Node* img = SEImage.get()) {
+                    img->AddImage().sprite = _specilEncounter.specialEncounterSprite;
+                    img->SetActive(true);
+                }
+            }
+            break;
+        case SpecialEncounterType::none:
+            break;
+    }
+    SetActive(statsRoot, false);
+    SetActive(root, true);
+}
+
+void MonsterLocation::ShowSpriteWatchAd() {
+    if (MonstersManager* mm = MonstersManager::instance) {
+        MoveToTile(mm->spriteWatchAdCharacter, location, kFigureDropY);
+        SetActive(mm->spriteWatchAdCharacter, true);
+    }
+    SetActive(statsRoot, false);
+    SetActive(root, true);
+}
+
+void MonsterLocation::Reset() {
+    SetActive(statsRoot, false);
+    SetActive(redText, false);
+    SetActive(SEImage, false);
+    SetActive(root, true);
+    monster = nullptr;
+    holdsKey = false;
+    SetStunnedFor(0);
+    SetPoisoned(false);
+}
+
+void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
+    if (_show) {
+        if (Node* stats = statsRoot.get(); stats != nullptr && !stats->ActiveSelf()) {
+            stats->SetActive(true);
+        }
+    }
+    SetText(monsterStrengthText, Helpers::NumberToString(monsterStrength));
+    SetText(monsterHPText, Helpers::NumberToString(monsterHP));
+    if (Node* anim = monsterStatsAnim.get()) {
+        anim->localScale = {1.0f, 1.0f, 1.0f};
+        if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
+            a->Play(a->States().front());
+            if (_withAnimation) a->SetTrigger("emphasis");
+        }
+    }
+}
+
+void MonsterLocation::SetRedText() {
+    std::string line;
+    if (poisoned_) line = poisonedText;
+    if (stunnedFor_ > 1) {
+        if (!line.empty()) line += "\n";
+        line += std::string(stunnedText) + " " + std::to_string(stunnedFor_ - 1);
+    }
+    if (Node* n = redText.get()) {
+        n->AddText().text = line;
+        n->SetActive(!line.empty());
+    }
+}
+
+int MonsterLocation::HitDamage(bool _useArtefacts, float _percentOfMonsterHP) const {
+    int damage = 0;
+    if (_useArtefacts) {
+        damage = Globals::actualPlayersStrength;
+    } else {
+        damage = Calculations::Round(_percentOfMonsterHP / 100.0f *
+                                     static_cast<float>(monsterInitialHP));
+    }
+    return damage <= 0 ? 1 : damage;
+}
+
+void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool _useArtefacts,
+                             float _percentOfMonsterHP) {
+    if (monster == nullptr) {
+        fighting = false;
+        if (_callback) _callback();
+        return;
+    }
+    if (_playerAttacks && FightManager::instance) FightManager::instance->SetFighting(true);
+    if (_useArtefacts) ArtefactSeams::Hook(&ArtefactSeams::beforePlayersAttack, *this);
+    const int damage = HitDamage(_useArtefacts, _percentOfMonsterHP);
+    Globals::playerStats.totalDamageDealt += damage;
+
+    auto steps = engine_.scheduler.Steps(Watch());
+    if (_playerAttacks) {
+        PlayHeroAnimation("Attack1H");
+        steps.Wait(kHeroSwingSeconds).Then([] { PlayHeroAnimation("Stand"); });
+    }
+    steps.Then([this, damage, _useArtefacts] {
+        LandHit(damage);
+        if (_useArtefacts) ArtefactSeams::Hook(&ArtefactSeams::afterPlayersAttack, *this);
+    });
+    if (_playerAttacks) steps.Wait(kAfterBlowSeconds);
+    steps.Then([this, _useArtefacts, callback = std::move(_callback)] {
+        if (monsterHP <= 0 && _useArtefacts) {
+            ArtefactSeams::Hook(&ArtefactSeams::afterMonsterDies, *this);
+        }
+        FinishAttackOnMonster();
+        if (callback) callback();
+    });
+}
+
+void MonsterLocation::LandHit(int damage) {
+    if (SoundManager::instance) SoundManager::instance->PlaySoundHit();
+    monsterHP = monsterHP - damage < 0 ? 0 : monsterHP - damage;
+    if (monsterHP > 0 && monster != nullptr) {
+        if (Node* figure = monster->figure.get()) {
+            if (Animator* anim = figure->animator()) anim->SetTrigger("hurt1");
+        }
+    }
+    if (MonstersManager* mm = MonstersManager::instance) {
+        mm->ShowHitInfo(location, damage, "", true, mm->hitColor, true);
+    }
+    hitCount += 1;
+    RefreshStats(true, false);
+}
+
+void MonsterLocation::FinishAttackOnMonster() {
+    if (monsterHP > 0) return;
+    if (Player::instance && Player::instance->HP > 0) Player::instance->GainExperience(hitCount);
+    Die();
+}
+
+void MonsterLocation::Die() {
+    if (monster == nullptr || location == nullptr) return;
+    MonsterInstance* dead = monster;
+    const bool hadKey = holdsKey;
+    const int monsterIndex = dead->monsterIndex;
+
+    if (ParticlesManager::instance) {
+        ParticlesManager::PlayParticle(ParticlesManager::instance->monsterDeathPS,
+                                       TilePosition(location));
+    }
+    if (MonstersManager::instance) {
+        MonstersManager::instance->LockUnlockLocationsAround(*location, false);
+    }
+    Globals::monstersKilled += 1;
+    Globals::playerStats.totalMonstersKilled += 1;
+    // Only this slot leaves the fight here: the running exchange (or death sequence) clears
+    // the fight's own flag when it ends, so an area hit cannot let a second exchange start.
+    fighting = false;
+    location->Clear(false);
+
+    bool placed = false;
+    if (hadKey) {
+        location->contains = Location::Contains::key;
+        location->CreateKey();
+        placed = true;
+    } else if (Calculations::MonsterDiedShowTreasure(*dead)) {
+        location->contains = Location::Contains::treasure;
+        placed = location->CreateTreasure(false, false, dead->boss);
+    }
+    if (!boss && AreaManager::instance) {
+        AreaManager::instance->monstersInDungeon -= 1;
+        if (AreaManager::instance->monstersInDungeon == 0) {
+            const Treasure* gold = GoldManyTreasure();
+            if (gold != nullptr && DungeonMessage::instance) {
+                DungeonMessage::instance->Show(kAllMonstersText,
+                                               Calculations::GetTreasureAmount(*gold),
+                                               gold->sprite, true);
+            }
+        }
+    }
+    if (MonstersManager::instance && MonstersManager::instance->evaluateQuests) {
+        MonstersManager::instance->evaluateQuests(monsterIndex, nullptr, 1);
+    }
+    if (placed) {
+        location->state = Location::State::enabled;
+        location->SetLocationSprite(nullptr, true, false);
+        location->ShowLocation(0.5f, false);
+    }
+    ShowBones();
+    if (Node* figure = dead->figure.get()) {
+        if (Animator* anim = figure->animator()) anim->SetTrigger("dead");
+    }
+}
+
+void MonsterLocation::ShowBones() {
+    if (location == nullptr) return;
+    Node* fgr = location->locationFgrImage.get();
+    const std::vector<std::string>* bones = BonesSprites();
+    if (fgr == nullptr || bones == nullptr || bones->empty()) return;
+    // Which picture the remains get only changes the look.
+    const int pick = Random::Cosmetic().Range(0, static_cast<int>(bones->size()));
+    fgr->AddImage().sprite = (*bones)[static_cast<std::size_t>(pick)];
+    fgr->SetActive(true);
+}
+
+}  // namespace ashgrove
