@@ -78,7 +78,7 @@ Json Decoded(const KeyInfo& key, const std::optional<StoreValue>& stored) {
         case KeyEncoding::flag: {
             if (stored && !asInt) return Unreadable(*stored);
             if (!stored && key.absentMeansNone) return nullptr;
-            const int v = asInt ? *asInt : key.defaultValue;
+            const int v = ReadsAs(key.name, asInt ? *asInt : key.defaultValue);
             return key.encoding == KeyEncoding::flag ? Json(DecodeFlag(v)) : Json(v);
         }
         case KeyEncoding::indexedArray:

@@ -74,6 +74,12 @@ std::vector<KeyInfo> FixedKeys() {
     return all;
 }
 
+int ReadsAs(std::string_view key, int stored) {
+    if (key == NumberedKey(keys::UnlockedCharacter, 1)) return 1;
+    if (key == keys::Character && (stored < 1 || stored > NumberOfHeroes)) return 1;
+    return stored;
+}
+
 std::optional<KeyInfo> FindKey(std::string_view key) {
     static const std::vector<KeyInfo> fixed = FixedKeys();
     const auto it =

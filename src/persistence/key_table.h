@@ -72,4 +72,8 @@ std::optional<KeyInfo> FindKey(std::string_view key);
 // Every key whose existence does not depend on content, in the order of the key table.
 std::vector<KeyInfo> FixedKeys();
 
+// What loading makes of a stored integer: hero 1 is always unlocked, and a selected hero
+// outside 1..5 is hero 1 (it indexes every per-hero array).
+int ReadsAs(std::string_view key, int stored);
+
 }  // namespace ashgrove

@@ -96,11 +96,9 @@ void LoadSave::LoadAll() {
         ps.initiative[i] = guarded.GetInt(Key(keys::INI, n), Globals::initialInitiative[i]);
         ps.unlockedCharacter[i] = plain.GetInt(Key(keys::UnlockedCharacter, n), 0);
     }
-    ps.unlockedCharacter[0] = 1;
+    ps.unlockedCharacter[0] = ReadsAs(Key(keys::UnlockedCharacter, 1), ps.unlockedCharacter[0]);
     ps.finishedDungeon = guarded.GetInt(Key(keys::LocationsFinished), 0);
-    // The selected hero indexes every per-hero array: a stored number outside 1..5 is not used.
-    const int character = plain.GetInt(Key(keys::Character), 1);
-    ps.selectedChar = ValidHero(character) ? character : 1;
+    ps.selectedChar = ReadsAs(keys::Character, plain.GetInt(Key(keys::Character), 1));
     ps.sounds = DecodeFlag(plain.GetInt(Key(keys::Sounds), 1));
     ps.music = DecodeFlag(plain.GetInt(Key(keys::Music), 1));
     for (std::size_t i = 0; i < statisticsFields.size(); ++i) {

@@ -67,6 +67,7 @@ TEST_F(StoreCommandTest, DumpOfAFreshFolderShowsTheFirstStartValues) {
     EXPECT_EQ(d["HP5"], 30);
     EXPECT_EQ(d["STR3"], 3);
     EXPECT_EQ(d["INI2"], 1);
+    EXPECT_EQ(d["UnlockedCharacter1"], 1);  // hero 1 is always unlocked
     EXPECT_EQ(d["UnlockedCharacter2"], 0);
     EXPECT_EQ(d["Character"], 1);
     EXPECT_EQ(d["Sounds"], true);
@@ -94,6 +95,7 @@ TEST_F(StoreCommandTest, DumpDecodesEveryEncodingAndKeepsUnknownKeys) {
         {"ModNote", "hello"},
         {"ModCount", "42"},
         {"ServerMessageShown3", "1"},
+        {"Character", "9"},
         {"LocalQuest2", "!!!"},
     };
     for (const auto& [k, v] : sets) ASSERT_EQ(Run({"set", k, v}), 0) << k << err.str();
@@ -107,6 +109,7 @@ TEST_F(StoreCommandTest, DumpDecodesEveryEncodingAndKeepsUnknownKeys) {
     EXPECT_EQ(d["ModNote"], "hello");
     EXPECT_EQ(d["ModCount"], 42);
     EXPECT_EQ(d["ServerMessageShown3"], 1);
+    EXPECT_EQ(d["Character"], 1);  // no hero 9: the game plays hero 1
     EXPECT_EQ(d["LocalQuest1"]["type"], "collect");
     EXPECT_EQ(d["LocalQuest1"]["_amount"], 6);
     EXPECT_EQ(d["LocalQuest1"]["_expires"], "2024-01-15T19:00:00");
