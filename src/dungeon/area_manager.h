@@ -58,6 +58,8 @@ struct DungeonSlots {
 class AreaManager {
 public:
     static inline AreaManager* instance = nullptr;
+    // The key flies at 7 world units a second; one world unit is one tile here.
+    static constexpr float keyFlightTilesPerSecond = 7.0f;
 
     explicit AreaManager(Engine& engine);
     ~AreaManager();
@@ -138,6 +140,7 @@ public:
     void Deactivate();
     void SaveReviewInfo(bool _reward);
     bool FinalChestFloor() const;
+    float KeyFlightSpeed() const { return keyFlightTilesPerSecond * tileSize.y; }
 
     Engine& engine() const { return engine_; }
 

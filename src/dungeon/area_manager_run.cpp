@@ -94,7 +94,7 @@ void AreaManager::UnlockStairsOrChest(Location* _location) {
                      FinishUnlockingStairs(amount);
                  }
              },
-             false, true, 7.0f);
+             false, true, KeyFlightSpeed());
 }
 
 void AreaManager::FinishUnlockingStairs(int _amount) {

@@ -501,7 +501,7 @@ void Location::PickKey() {
                      [this, alive](int amount) {
                          if (!alive.expired()) FinishPickingKey(amount);
                      },
-                     false, false, 7.0f);
+                     false, false, manager->KeyFlightSpeed());
         } else {
             FinishPickingKey(0);
         }

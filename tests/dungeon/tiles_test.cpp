@@ -1,0 +1,274 @@
+// Tiles in play: the entry, the locks between monsters, the reveal of each kind of contents and
+// what a second tap does, the delayed switching of taps, crates, and the locked-stairs message.
+#include "dungeon/dungeon_message.h"
+#include "dungeon/location_info.h"
+#include "dungeon/treasure_markers.h"
+#include "dungeon_fixture.h"
+#include "progression/rewards_manager.h"
+
+namespace ashgrove::testing {
+namespace {
+
+using C = Location::Contains;
+using S = Location::State;
+
+const Treasure& FindTreasure(const char* id) { return *FixtureContent().FindTreasure(id); }
+
+// A rolled floor emptied down to its entry and the entry's four tappable neighbours.
+class TileTest : public DungeonTest {
+protected:
+    void SetUp() override {
+        DungeonTest::SetUp();
+        Random::SeedAll(3);
+        Roll(1, 1);
+        entry = manager->EntryLocation();
+        ForEachTile([&](Location& t) {
+            if (&t == entry) return;
+            const bool enabled = t.state == S::enabled;
+            t.Clear(true);
+            t.state = S::hidden;
+            if (enabled) t.EnableLocation(true);
+        });
+        manager->monstersInDungeon = 0;
+    }
+    Location& Beside(int dr, int dc) { return At(entry->row + dr, entry->column + dc); }
+    void PutMonster(Location& t, bool holdsKey = false) {
+        t.contains = C::monster;
+        t.monsterLocation.InitForGame(t, true, false);
+        t.monsterLocation.holdsKey = holdsKey;
+        ++manager->monstersInDungeon;
+    }
+    void PutTreasure(Location& t, const Treasure& treasure) {
+        t.contains = C::treasure;
+        ASSERT_TRUE(t.CreateTreasure(false, false, false));
+        t.treasure = &treasure;
+    }
+    void Tap(Location& t) { t.LocationClicked(); }
+
+    Location* entry = nullptr;
+};
+
+TEST_F(TileTest, EntryIsUncoveredAndNeverTakesTaps) {
+    EXPECT_EQ(entry->state, S::shown);
+    EXPECT_FALSE(entry->AnswersTaps());
+    for (auto [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        EXPECT_EQ(Beside(dr, dc).state, S::enabled);
+        EXPECT_TRUE(Beside(dr, dc).AnswersTaps());
+    }
+    Advance(1.0);
+    EXPECT_FALSE(entry->AnswersTaps());
+}
+
+TEST_F(TileTest, CoveredTileBetweenTwoMonstersUnlocksOnlyAfterBoth) {
+    // The entry's right neighbour is the middle tile, with a monster above and below it.
+    Location& middle = Beside(0, 1);
+    Location& up = Beside(1, 1);
+    Location& down = Beside(-1, 1);
+    PutMonster(up);
+    PutMonster(down);
+    up.state = S::enabled;
+    down.state = S::enabled;
+    manager->EvaluateSelectedLocation(up);
+    manager->EvaluateSelectedLocation(down);
+    EXPECT_EQ(up.state, S::shown);
+    EXPECT_EQ(middle.state, S::locked);
+    EXPECT_EQ(middle.locksCount, 2);
+    EXPECT_FALSE(middle.AnswersTaps());
+
+    monsters->LockUnlockLocationsAround(up, false);
+    EXPECT_EQ(middle.state, S::locked);
+    EXPECT_EQ(middle.locksCount, 1);
+    monsters->LockUnlockLocationsAround(down, false);
+    EXPECT_EQ(middle.state, S::enabled);
+    EXPECT_EQ(middle.locksCount, 0);
+    EXPECT_TRUE(middle.AnswersTaps());
+}
+
+TEST_F(TileTest, UncoveredTilesAreNeverLocked) {
+    entry->LockLoc();
+    EXPECT_EQ(entry->state, S::shown);
+    EXPECT_EQ(entry->locksCount, 0);
+    Location& t = Beside(1, 0);
+    t.UnlockLoc();  // nothing to unlock: the count never goes below 0
+    EXPECT_EQ(t.locksCount, 0);
+    EXPECT_EQ(t.state, S::enabled);
+    manager->LockLocation(-1, 0);  // outside the grid: ignored
+    manager->UnLockLocation(99, 99);
+}
+
+TEST_F(TileTest, MonsterIsUncoveredByOneTapAndFoughtOnlyOnTheNext) {
+    Location& t = Beside(1, 0);
+    PutMonster(t);
+    Tap(t);
+    EXPECT_EQ(t.state, S::shown);
+    EXPECT_FALSE(t.AnswersTaps());  // taps come back after 0.5 s
+    EXPECT_EQ(At(t.row, t.column + 1).state, S::locked);
+    EXPECT_EQ(Globals::playerStats.monstersRevealed[static_cast<std::size_t>(
+                  t.monsterLocation.monster->monsterIndex - 1)],
+              1);
+    Advance(0.5);
+    EXPECT_TRUE(t.AnswersTaps());
+}
+
+struct RevealCase {
+    const char* name;
+    C contains;
+    float tapsAfter;  // < 0: never
+    bool marker;
+};
+
+class RevealTable : public TileTest, public ::testing::WithParamInterface<RevealCase> {};
+
+TEST_P(RevealTable, UncoverShowsAndTimesTheTaps) {
+    const RevealCase& rc = GetParam();
+    Location& t = Beside(0, -1);
+    switch (rc.contains) {
+        case C::treasure: PutTreasure(t, FindTreasure("gold")); break;
+        case C::key:
+            t.contains = C::key;
+            t.CreateKey();
+            break;
+        case C::spell:
+            t.contains = C::spell;
+            ASSERT_TRUE(t.CreateSpell());
+            t.spell = manager->FindSpell("Rage");
+            break;
+        case C::specialEncounter:
+            t.contains = C::specialEncounter;
+            t.specialEncounter = manager->FindSpecialEncounter(SpecialEncounterType::well);
+            break;
+        default: t.contains = rc.contains; break;
+    }
+    t.locationSprite = "floor_x";
+    manager->EvaluateSelectedLocation(t);
+    EXPECT_EQ(t.state, S::shown);
+    EXPECT_EQ(t.buttonImage->image()->sprite, "floor_x");
+    EXPECT_EQ(t.locTreasureMarker != nullptr && t.locTreasureMarker->Active(), rc.marker);
+    if (rc.tapsAfter < 0.0f) {
+        Advance(1.0);
+        EXPECT_FALSE(t.AnswersTaps());
+        return;
+    }
+    if (rc.tapsAfter > 0.0f) {
+        EXPECT_FALSE(t.AnswersTaps());
+        Advance(rc.tapsAfter - 0.05);
+        EXPECT_FALSE(t.AnswersTaps());
+        Advance(0.1);
+    }
+    EXPECT_TRUE(t.AnswersTaps());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, RevealTable,
+    ::testing::Values(RevealCase{"nothing", C::nothing, -1.0f, false},
+                      RevealCase{"treasure", C::treasure, 0.5f, true},
+                      RevealCase{"key", C::key, 0.0f, true},
+                      RevealCase{"spell", C::spell, 0.5f, true},
+                      RevealCase{"encounter", C::specialEncounter, 0.5f, false},
+                      RevealCase{"imp", C::watchAd, 0.5f, false},
+                      RevealCase{"city", C::city, 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TileTest, TakingATreasureEmptiesTheTileAndPays) {
+    auto& rewards = engine.Root().AddChild("Rewards").AddBehaviour<RewardsManager>(engine);
+    (void)rewards;
+    Location& t = Beside(1, 0);
+    PutTreasure(t, FindTreasure("gold"));
+    Tap(t);
+    Advance(0.6);
+    const int before = Globals::playerStats.gold;
+    Tap(t);
+    EXPECT_EQ(t.contains, C::nothing);
+    EXPECT_EQ(t.treasure, nullptr);
+    EXPECT_EQ(t.locTreasureMarker, nullptr);
+    EXPECT_GT(Globals::playerStats.gold, before);
+    EXPECT_FALSE(t.AnswersTaps());
+}
+
+TEST_F(TileTest, CrateRefillsWithTheRightChance) {
+    const Treasure& crate = FindTreasure("crate");
+    Location& t = Beside(1, 0);
+    t.state = S::shown;
+    int refilled = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        PutTreasure(t, crate);
+        t.PickTreasure();
+        if (t.contains == C::treasure) {
+            ++refilled;
+            ASSERT_NE(t.treasure, nullptr);
+            EXPECT_NE(t.treasure->treasureType, TreasureType::crate);
+            EXPECT_EQ(t.state, S::shown);
+            EXPECT_TRUE(t.locTreasureMarker != nullptr && t.locTreasureMarker->Active());
+        } else {
+            EXPECT_EQ(t.contains, C::nothing);
+            EXPECT_EQ(t.locTreasureMarker, nullptr);
+        }
+        t.Clear(false);
+    }
+    EXPECT_NEAR(static_cast<double>(refilled) / n, 0.65, 0.035);
+}
+
+TEST_F(TileTest, ClearForgetsTreasureAndSpell) {
+    Location& t = Beside(1, 0);
+    PutTreasure(t, FindTreasure("chest_wooden"));
+    t.spell = manager->FindSpell("Bomb");
+    t.Clear(false);
+    EXPECT_EQ(t.treasure, nullptr);
+    EXPECT_EQ(t.spell, nullptr);
+    EXPECT_EQ(t.contains, C::nothing);
+}
+
+TEST_F(TileTest, NoFreeMarkerLeavesTheTileEmpty) {
+    while (TreasureMarker* m = TreasureMarkers::instance->GetTreasureMarker()) m->assigned = true;
+    Location& t = Beside(1, 0);
+    t.contains = C::treasure;
+    EXPECT_FALSE(t.CreateTreasure(false, true, false));
+    EXPECT_EQ(t.contains, C::nothing);
+    EXPECT_EQ(t.treasure, nullptr);
+    t.contains = C::spell;
+    EXPECT_FALSE(t.CreateSpell());
+    EXPECT_EQ(t.contains, C::nothing);
+    EXPECT_EQ(t.spell, nullptr);
+    // The final chest keeps its tile even without a picture.
+    t.contains = C::stairsOrChest;
+    EXPECT_TRUE(t.CreateTreasure(true, false, false));
+    EXPECT_EQ(t.contains, C::stairsOrChest);
+    ASSERT_NE(t.treasure, nullptr);
+    EXPECT_EQ(t.treasure->treasureType, TreasureType::chest);
+}
+
+TEST_F(TileTest, LockedStairsMessageOncePerFloor) {
+    Location& stairs = Beside(0, 1);
+    manager->stairsOrChestLocation = &stairs;
+    stairs.contains = C::stairsOrChest;
+    Tap(stairs);  // uncovers
+    EXPECT_TRUE(stairs.AnswersTaps());
+    DungeonMessage& line = *DungeonMessage::instance;
+    Tap(stairs);
+    Tap(stairs);
+    Tap(stairs);
+    EXPECT_TRUE(LocationInfo::alreadyShown);
+    EXPECT_FALSE(line.ready);
+    EXPECT_EQ(line.messageText->text()->text, "One of the monsters holds key to the door.");
+    EXPECT_TRUE(line.textsQueue.empty());
+    Random::SeedAll(3);
+    Roll(1, 1);
+    EXPECT_FALSE(LocationInfo::alreadyShown);
+}
+
+TEST_F(TileTest, DelayedSwitchIsNeverCancelled) {
+    Location& t = Beside(1, 0);
+    t.SetEventTrigger(false, 0.0f);
+    t.SetEventTrigger(true, 0.5f);
+    EXPECT_TRUE(t.TapTarget());
+    EXPECT_FALSE(t.eventTrigger);
+    t.SetEventTrigger(false, 0.0f);  // switched off meanwhile
+    Advance(0.6);
+    EXPECT_TRUE(t.eventTrigger);  // the wait still ends with its own value
+    EXPECT_FALSE(t.TapTarget());
+    EXPECT_FALSE(t.AnswersTaps());
+}
+
+}  // namespace
+}  // namespace ashgrove::testing
