@@ -24,7 +24,7 @@ void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _l
     if (self == nullptr) return;
     if (_rt != nullptr) {
         const Vec3 at = _rt->WorldPosition();
-        self->SetWorldPosition({at.x - 0.2f, at.y + 0.3f, at.z});
+        self->SetWorldPosition({at.x - 0.2f * kSceneUnit, at.y + 0.3f * kSceneUnit, at.z});
     }
     if (Node* t = hitFadeMoveText.get()) {
         Text& text = t->AddText();

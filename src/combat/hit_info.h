@@ -9,6 +9,10 @@
 
 namespace ashgrove {
 
+// The authored offsets and speeds of the fight and the rewards are in scene units of one tile;
+// the canvas lays a tile out at this many canvas units.
+inline constexpr float kSceneUnit = 96.0f;
+
 class FadeMove;
 
 class HitInfo {

@@ -6,6 +6,7 @@
 
 #include "combat/artefact_seams.h"
 #include "combat/fight_manager.h"
+#include "combat/hit_info.h"
 #include "combat/monsters_manager.h"
 #include "combat/player.h"
 #include "core/calculations.h"
@@ -27,7 +28,7 @@ namespace ashgrove {
 
 namespace {
 
-constexpr float kFigureDropY = 0.5f;
+constexpr float kFigureDropY = 0.5f * kSceneUnit;
 constexpr float kHeroSwingSeconds = 0.3f;
 constexpr float kAfterBlowSeconds = 0.25f;
 constexpr const char* kAllMonstersText = "You found and defeated all monsters!";

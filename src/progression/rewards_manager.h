@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/hit_info.h"
 #include "platform/behaviour.h"
 #include "platform/node.h"
 
@@ -21,7 +22,8 @@ class RewardsManager final : public Behaviour {
 public:
     static inline RewardsManager* instance = nullptr;
 
-    static constexpr float pickIconSpeed = 10.0f;
+    // 10 tiles a second.
+    static constexpr float pickIconSpeed = 10.0f * kSceneUnit;
 
     RewardsManager(Engine& engine, Node* node);
     ~RewardsManager() override;
