@@ -59,6 +59,21 @@ Node* KeyHolder() {
 
 }  // namespace
 
+const char* Location::ContainsName(Contains contains) {
+    static constexpr const char* names[] = {"nothing", "first",  "stairsOrChest",
+                                            "treasure", "material", "monster",
+                                            "special",  "city",   "key",
+                                            "specialEncounter", "spell", "watchAd"};
+    const int i = static_cast<int>(contains);
+    return i >= 0 && i < 12 ? names[i] : "unknown";
+}
+
+const char* Location::StateName(State state) {
+    static constexpr const char* names[] = {"hidden", "enabled", "shown", "locked"};
+    const int i = static_cast<int>(state);
+    return i >= 0 && i < 4 ? names[i] : "unknown";
+}
+
 Location::Location(Engine& engine, Node& tile) : monsterLocation(engine, *this), engine_(engine) {
     rt = tile;
     buttonImage = tile;

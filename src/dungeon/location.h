@@ -47,6 +47,9 @@ public:
         watchAd = 11,
     };
     enum class State : int { hidden = 0, enabled = 1, shown = 2, locked = 3 };
+    // The enum names as written in the code, for dumps and tools.
+    static const char* ContainsName(Contains contains);
+    static const char* StateName(State state);
 
     // `tile` is the tile's node: it carries the picture (an Image, the tap target) and a Button
     // that delivers taps to LocationClicked while the tap handler is on.

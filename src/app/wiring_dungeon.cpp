@@ -1,0 +1,57 @@
+#include "app/wiring_dungeon.h"
+
+#include "combat/artefact_seams.h"
+#include "core/content.h"
+#include "core/game_manager.h"
+#include "core/globals.h"
+#include "core/object_links.h"
+#include "progression/rewards_manager.h"
+#include "ui/layouts/dungeon_layout.h"
+#include "ui/main_menu.h"
+
+namespace ashgrove {
+namespace {
+
+void WireAreaSlots(DungeonSlots& slots) {
+    slots.refreshHud = [] {
+        if (RewardsManager::instance != nullptr) RewardsManager::instance->RefreshAll(false);
+    };
+    slots.refreshArtefacts = [] {
+        ArtefactSeams* seams = ArtefactSeams::instance;
+        if (seams != nullptr && seams->refreshArtefactSlots) seams->refreshArtefactSlots();
+    };
+    slots.showMainMenu = [] {
+        if (MainMenu::instance != nullptr) MainMenu::instance->Show();
+    };
+}
+
+}  // namespace
+
+void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
+    DungeonObjects& objects = BuildDungeonLayout(engine, gameSceneRoot);
+    AreaManager& area = *objects.areaManager;
+    if (const Content* content = Content::instance) {
+        area.TileSets = &content->tileSets;
+    }
+    WireAreaSlots(area.slots);
+    if (ObjectLinks* links = ObjectLinks::instance) {
+        if (Node* line = gameSceneRoot.Find("DungeonMessage")) links->dungeonMessage = line;
+        if (!links->keyHolder) links->keyHolder = area.keyHolder;
+    }
+    area.slots.hideHud = [] {
+        GameManager* game = GameManager::instance;
+        if (game != nullptr && game->slots.hideHud) game->slots.hideHud();
+    };
+    manager.slots.enterDungeon = [] {
+        AreaManager* dungeon = AreaManager::instance;
+        if (dungeon == nullptr) return;
+        // The tile set of the chosen dungeon decides its extra monsters and lock picture.
+        Globals::ActualTileSet = dungeon->TileSetOf(Globals::actualDungeon);
+        dungeon->EnterDungeon();
+    };
+    manager.slots.deactivateFloor = [] {
+        if (AreaManager::instance != nullptr) AreaManager::instance->Deactivate();
+    };
+}
+
+}  // namespace ashgrove
