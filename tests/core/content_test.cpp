@@ -194,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](Json& j) { j["treasures"][6]["equipment"] = 99; },
             "treasures[6]: field \"equipment\": no piece with index 99 in equipment.json"),
         EditCase(
+            "gold_tied_to_a_piece", "treasures.json",
+            [](Json& j) { j["treasures"][0]["equipment"] = 1; },
+            "treasures[0]: field \"equipment\": only a material is tied to a piece of "
+            "equipment"),
+        EditCase(
             "duplicate_artefact_index", "artefacts.json",
             [](Json& j) { j["artefacts"][3]["index"] = 2; },
             "artefacts[3]: field \"index\": duplicate 2 (also artefacts[1])"),

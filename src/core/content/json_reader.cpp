@@ -13,10 +13,6 @@ void RecordReader::Fail(const std::string& field, const std::string& problem) co
     throw LoadFailure{{file_, record_, field, problem}};
 }
 
-bool RecordReader::Has(const char* name) const {
-    return json_.contains(name);
-}
-
 const Json* RecordReader::Field(const char* name, bool required) {
     known_.insert(name);
     const auto it = json_.find(name);
@@ -38,6 +34,11 @@ int RecordReader::Int(const char* name, std::optional<int> fallback, int min,
     const std::int64_t n = v->get<std::int64_t>();
     if (n < min || n > INT32_MAX) Fail(name, std::string("expected ") + expected);
     return static_cast<int>(n);
+}
+
+std::optional<int> RecordReader::OptionalPositiveInt(const char* name) {
+    if (Field(name, false) == nullptr) return std::nullopt;
+    return PositiveInt(name);
 }
 
 float RecordReader::Float(const char* name, std::optional<float> fallback, bool positive) {

@@ -34,7 +34,6 @@ class RecordReader {
     const std::string& record() const { return record_; }
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
 
-    bool Has(const char* name) const;
     int Int(const char* name, std::optional<int> fallback = std::nullopt, int min = INT32_MIN,
             const char* expected = "an integer");
     int PositiveInt(const char* name, std::optional<int> fallback = std::nullopt) {
@@ -43,6 +42,8 @@ class RecordReader {
     int NonNegativeInt(const char* name, std::optional<int> fallback = std::nullopt) {
         return Int(name, fallback, 0, "a non-negative integer");
     }
+    // Nullopt when the field is absent; otherwise as PositiveInt.
+    std::optional<int> OptionalPositiveInt(const char* name);
     float Float(const char* name, std::optional<float> fallback = std::nullopt,
                 bool positive = false);
     bool Bool(const char* name, std::optional<bool> fallback = std::nullopt);

@@ -117,7 +117,6 @@ class Loader {
     Json json_;
     Content c_;
     std::vector<std::optional<int>> treasureEquipment_;
-    std::vector<std::string> treasureRecords_;
     UniqueIndex monsterIndexes_;
 };
 
@@ -126,7 +125,6 @@ void Loader::LoadTreasures() {
     std::map<std::string, std::string> ids;
     UniqueIndex gemIndexes;
     UniqueIndex materialIndexes;
-    std::size_t i = 0;
     std::vector<PendingTreasure> pending =
         top.Records<PendingTreasure>("treasures", true, [&](RecordReader& r) {
             PendingTreasure p = ReadTreasure(r);
@@ -140,7 +138,6 @@ void Loader::LoadTreasures() {
             if (p.treasure.treasureType == TreasureType::material) {
                 materialIndexes.Add(r, "index", p.treasure.index);
             }
-            treasureRecords_.push_back(Indexed("treasures", i++));
             return p;
         });
     for (PendingTreasure& p : pending) {
@@ -197,7 +194,7 @@ void Loader::LinkTreasuresToEquipment() {
         if (!treasureEquipment_[i]) continue;
         c_.treasures[i].equipment = c_.FindEquipment(*treasureEquipment_[i]);
         if (c_.treasures[i].equipment == nullptr) {
-            throw LoadFailure{{name_, treasureRecords_[i], "equipment",
+            throw LoadFailure{{name_, Indexed("treasures", i), "equipment",
                                "no piece with index " + std::to_string(*treasureEquipment_[i]) +
                                    " in equipment.json"}};
         }

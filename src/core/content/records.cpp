@@ -64,13 +64,10 @@ PendingTreasure ReadTreasure(RecordReader& r) {
     t.basicAmount = r.NonNegativeInt("basicAmount", 1);
     t.price = r.NonNegativeInt("price", 10);
     t.sprite = r.String("sprite");
-    if (r.Has("equipment")) {
-        if (t.treasureType != TreasureType::material) {
-            r.Fail("equipment", "only a material is tied to a piece of equipment");
-        }
-        p.equipmentIndex = r.PositiveInt("equipment");
+    p.equipmentIndex = r.OptionalPositiveInt("equipment");
+    if (p.equipmentIndex && t.treasureType != TreasureType::material) {
+        r.Fail("equipment", "only a material is tied to a piece of equipment");
     }
-    r.Int("equipment", 0);  // known field when absent
     t.floatAnimation = r.Bool("floatAnimation", true);
     return p;
 }
