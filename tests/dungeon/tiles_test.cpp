@@ -1,6 +1,7 @@
 // Tiles in play: the entry, the locks between monsters, the reveal of each kind of contents and
 // what a second tap does, the delayed switching of taps, crates, and the locked-stairs message.
 #include "dungeon/dungeon_message.h"
+#include "dungeon/dungeon_state.h"
 #include "dungeon/location_info.h"
 #include "dungeon/treasure_markers.h"
 #include "dungeon_fixture.h"
@@ -268,6 +269,35 @@ TEST_F(TileTest, DelayedSwitchIsNeverCancelled) {
     EXPECT_TRUE(t.eventTrigger);  // the wait still ends with its own value
     EXPECT_FALSE(t.TapTarget());
     EXPECT_FALSE(t.AnswersTaps());
+}
+
+TEST_F(TileTest, StateDumpShowsTheFloorAndTheQueue) {
+    Location& t = Beside(1, 0);
+    PutMonster(t, true);
+    ASSERT_EQ(TileNode(*manager, t.row, t.column), t.rt.get());
+    EXPECT_EQ(TileNode(*manager, -1, 0), nullptr);
+    EXPECT_EQ(engine.input.TapNode(*t.rt.get()).result, TapResult::blocked);  // floor fading in
+    Advance(0.3);
+    EXPECT_EQ(engine.input.TapNode(*t.rt.get()).result, TapResult::ok);
+    const auto floor = FloorStateToJson(*manager);
+    EXPECT_EQ(floor["monstersInDungeon"], 1);
+    const auto& tile =
+        floor["tiles"][static_cast<std::size_t>(t.row * manager->tileColumns + t.column)];
+    EXPECT_EQ(tile["state"], "shown");
+    EXPECT_EQ(tile["contains"], "monster");
+    EXPECT_EQ(tile["monster"]["holdsKey"], true);
+    EXPECT_EQ(tile["taps"], false);
+    const auto& locked =
+        floor["tiles"][static_cast<std::size_t>(t.row * manager->tileColumns + t.column + 1)];
+    EXPECT_EQ(locked["state"], "locked");
+    EXPECT_EQ(locked["locksCount"], 1);
+    DungeonMessage& line = *DungeonMessage::instance;
+    line.Show("a", 0, "", false);
+    line.Show("b", 5, "gold", true);
+    const auto queue = MessageQueueToJson(line);
+    EXPECT_EQ(queue["showing"], "a");
+    ASSERT_EQ(queue["queued"].size(), 1u);
+    EXPECT_EQ(queue["queued"][0]["amount"], 5);
 }
 
 }  // namespace
