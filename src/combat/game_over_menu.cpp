@@ -88,11 +88,10 @@ void GameOverMenu::WatchAddAndRevive() {
 void GameOverMenu::RevivePlayer(bool _result) {
     if (GameManager::instance) GameManager::instance->EnableInput();
     if (_result) {
-        if (Player::instance) {
-            Player::instance->reviveCount += 1;
-            Player::instance->InitForGame(true, nullptr);
-        }
+        if (Player::instance) Player::instance->reviveCount += 1;
+        // The event goes out before the hero is revived.
         if (logEvent) logEvent("revived_by_ad", "", 0);
+        if (Player::instance) Player::instance->InitForGame(true, nullptr);
         Hide();
         return;
     }

@@ -2,6 +2,7 @@
 // the pool and the bestiary bytes.
 #include "combat/combat_fixture.h"
 #include "dungeon/dungeon_message.h"
+#include "dungeon/spell.h"
 
 namespace ashgrove::testing {
 namespace {
@@ -175,6 +176,58 @@ TEST_F(MonsterLocationTest, PlacementDrawsPickStrengthHPInitiative) {
     EXPECT_EQ(other.monsterLocation.monsterStrength, strength);
     EXPECT_EQ(other.monsterLocation.monsterHP, hp);
     EXPECT_NE(other.monsterLocation.monster, slot().monster);
+}
+
+TEST_F(MonsterLocationTest, EncounterFiguresAndPictures) {
+    Node& offer = scene->AddChild("Merchant");
+    Node& wizard = scene->AddChild("Wizard");
+    Node& imp = scene->AddChild("Imp");
+    Node& stats = scene->AddChild("Stats");
+    Node& picture = scene->AddChild("SEImage");
+    for (Node* n : {&offer, &wizard, &imp, &picture}) n->SetActive(false);
+    monsters->specialOfferCharacter = NodeRef(offer);
+    monsters->wizardCharacter = NodeRef(wizard);
+    monsters->spriteWatchAdCharacter = NodeRef(imp);
+    slot().statsRoot = NodeRef(stats);
+    slot().SEImage = NodeRef(picture);
+    tile->rt.get()->localPosition = {192.0f, 96.0f, 0.0f};
+
+    SpecialEncounter well;
+    well.type = SpecialEncounterType::well;
+    well.specialEncounterSprite = "well";
+    slot().ShowSpecialEncounter(well);
+    EXPECT_TRUE(picture.ActiveSelf());
+    EXPECT_EQ(picture.image()->sprite, "well");
+    EXPECT_FALSE(stats.ActiveSelf());
+
+    SpecialEncounter merchant;
+    merchant.type = SpecialEncounterType::specialOffer;
+    slot().ShowSpecialEncounter(merchant);
+    EXPECT_TRUE(offer.ActiveSelf());
+    EXPECT_FALSE(wizard.ActiveSelf());
+    EXPECT_EQ(offer.WorldPosition(), (Vec3{192.0f, 96.0f, 0.0f}));
+
+    slot().ShowSpriteWatchAd();
+    EXPECT_TRUE(imp.ActiveSelf());
+    EXPECT_EQ(imp.WorldPosition(), (Vec3{192.0f, 96.0f - 0.5f * kSceneUnit, 0.0f}));
+
+    monsters->ResetMonsters();
+    EXPECT_FALSE(offer.ActiveSelf());
+    EXPECT_FALSE(imp.ActiveSelf());
+}
+
+TEST_F(MonsterLocationTest, SeeingEyeShowsTheFigureWithoutItsValues) {
+    Node& stats = scene->AddChild("Stats");
+    slot().statsRoot = NodeRef(stats);
+    tile->contains = Location::Contains::monster;
+    slot().InitForGame(*tile, true, false);
+    Node* figure = slot().monster->figure.get();
+    ASSERT_FALSE(figure->ActiveSelf());
+    slot().ShowMonstersShadow(true);
+    EXPECT_TRUE(figure->ActiveSelf());
+    EXPECT_FALSE(stats.ActiveSelf());
+    slot().ShowMonstersShadow(false);
+    EXPECT_TRUE(stats.ActiveSelf());
 }
 
 }  // namespace
