@@ -10,6 +10,7 @@
 #include "combat/artefact.h"
 #include "combat/monster.h"
 #include "dungeon/area.h"
+#include "dungeon/spell.h"
 #include "platform/curve.h"
 #include "progression/equipment.h"
 #include "progression/shop_slot.h"
@@ -37,6 +38,8 @@ struct Content {
     std::vector<MenuArea> menuAreas;
     std::vector<Area> areas;
     std::vector<TileSet> tileSets;
+    std::vector<Spell> spells;                        // found by spellName
+    std::vector<SpecialEncounter> specialEncounters;  // one per kind
 
     std::vector<Treasure> treasures;               // every kind, in file order
     std::vector<const Treasure*> gems, materials;  // TreasureManager's lists, ordered by index
@@ -58,6 +61,8 @@ struct Content {
     const Equipment* FindEquipment(int index) const;
     const Artefact* FindArtefact(int index) const;
     const Area* FindArea(const std::string& id) const;
+    const Spell* FindSpell(const std::string& spellName) const;
+    const SpecialEncounter* FindSpecialEncounter(SpecialEncounterType type) const;
 
     // The content the game runs with; the game installs it at start and clears it at the end.
     static inline const Content* instance = nullptr;
@@ -87,8 +92,9 @@ class ContentResult {
     std::variant<Content, ContentError> value_;
 };
 
-// Reads heroes.json, areas.json, treasures.json, artefacts.json, equipment.json, monsters.json
-// and shop.json from the folder, validates them and links the references. Never throws.
+// Reads heroes.json, areas.json, spells.json, treasures.json, artefacts.json, equipment.json,
+// monsters.json and shop.json from the folder, validates them and links the references. Never
+// throws.
 ContentResult LoadContent(const std::filesystem::path& dir);
 
 }  // namespace ashgrove

@@ -63,6 +63,14 @@ TEST(ContentTest, TheShippedContentLoadsAndLinks) {
     EXPECT_EQ(monsterIndexes.size(), c.monsterTemplates.size() +
                                          c.tileSets.size() * c.tileSets[0].MonsterTemplates.size());
     EXPECT_FALSE(c.upgradeCurve.Empty());
+    for (const Area& a : c.areas) {
+        for (const Area::SpellsInArea& e : a.spellsInArea) {
+            EXPECT_NE(c.FindSpell(e.spell), nullptr) << e.spell;
+        }
+    }
+    for (int kind = 1; kind <= 7; ++kind) {
+        EXPECT_NE(c.FindSpecialEncounter(static_cast<SpecialEncounterType>(kind)), nullptr);
+    }
 }
 
 TEST(ContentTest, DefaultsApplyToFieldsLeftOut) {
@@ -256,6 +264,26 @@ INSTANTIATE_TEST_SUITE_P(
             "entry_not_an_object", "areas.json",
             [](Json& j) { j["areas"][0]["tilesSpring"][1] = 5; },
             "areas[0].tilesSpring[1]: expected an object"),
+        EditCase(
+            "unknown_spell", "areas.json",
+            [](Json& j) { j["areas"][0]["spellsInArea"][2]["spell"] = "Meteor"; },
+            "areas[0].spellsInArea[2]: field \"spell\": no spell named \"Meteor\" in "
+            "spells.json"),
+        EditCase(
+            "second_wizard", "spells.json",
+            [](Json& j) { j["specialEncounters"][3]["type"] = "wizard"; },
+            "specialEncounters[3]: field \"type\": duplicate 2 (also "
+            "specialEncounters[1])"),
+        EditCase(
+            "encounter_of_no_kind", "spells.json",
+            [](Json& j) { j["specialEncounters"][0]["type"] = "none"; },
+            "specialEncounters[0]: field \"type\": expected a kind other than none"),
+        EditCase(
+            "unknown_encounter_kind", "areas.json",
+            [](Json& j) { j["areas"][0]["specialEncounterInArea"][0]["specialEncounter"] = 9; },
+            "areas[0].specialEncounterInArea[0]: field \"specialEncounter\": expected one "
+            "of none, specialOffer, wizard, well, fountain, quest, teleport2floors, "
+            "teleportToBottom"),
         EditCase(
             "gold_list_without_element_0", "shop.json",
             [](Json& j) { j["goldInAps"] = Json::array(); },

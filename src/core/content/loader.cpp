@@ -64,6 +64,7 @@ class Loader {
         LinkTreasuresToEquipment();
         LoadArtefacts();
         LoadMonsters();
+        LoadSpells();
         LoadAreas();
         LoadHeroes();
         LoadShop();
@@ -108,6 +109,7 @@ class Loader {
     void LinkTreasuresToEquipment();
     void LoadArtefacts();
     void LoadMonsters();
+    void LoadSpells();
     void LoadAreas();
     void LoadHeroes();
     void LoadShop();
@@ -231,6 +233,27 @@ void Loader::LoadMonsters() {
     top.Done();
 }
 
+void Loader::LoadSpells() {
+    RecordReader top = Open("spells.json");
+    std::map<std::string, std::string> names;
+    c_.spells = top.Records<Spell>("spells", true, [&](RecordReader& r) {
+        Spell s = ReadSpell(r);
+        if (!names.emplace(s.spellName, r.record()).second) {
+            r.Fail("spellName",
+                   "duplicate \"" + s.spellName + "\" (also " + names[s.spellName] + ")");
+        }
+        return s;
+    });
+    UniqueIndex kinds;
+    c_.specialEncounters =
+        top.Records<SpecialEncounter>("specialEncounters", true, [&](RecordReader& r) {
+            SpecialEncounter e = ReadSpecialEncounter(r);
+            kinds.Add(r, "type", static_cast<int>(e.type));
+            return e;
+        });
+    top.Done();
+}
+
 void Loader::LoadAreas() {
     RecordReader top = Open("areas.json");
     std::map<std::string, std::string> ids;
@@ -263,9 +286,21 @@ void Loader::LoadAreas() {
         a.gemsInArea = treasures(r, "gemsInArea", TreasureType::gems);
         a.materialsInArea = treasures(r, "materialsInArea", TreasureType::material);
         a.chestsInArea = treasures(r, "chestsInArea", TreasureType::chest);
-        a.spellsInArea = r.Records<Area::SpellsInArea>("spellsInArea", false, ReadSpellEntry);
+        a.spellsInArea = r.Records<Area::SpellsInArea>("spellsInArea", false, [&](RecordReader& e) {
+            Area::SpellsInArea entry = ReadSpellEntry(e);
+            if (c_.FindSpell(entry.spell) == nullptr) {
+                e.Fail("spell", "no spell named \"" + entry.spell + "\" in spells.json");
+            }
+            return entry;
+        });
         a.specialEncounterInArea = r.Records<Area::SpecialEncountersInArea>(
-            "specialEncounterInArea", false, ReadEncounterEntry);
+            "specialEncounterInArea", false, [&](RecordReader& e) {
+                Area::SpecialEncountersInArea entry = ReadEncounterEntry(e);
+                if (c_.FindSpecialEncounter(entry.specialEncounter) == nullptr) {
+                    e.Fail("specialEncounter", "no such encounter in spells.json");
+                }
+                return entry;
+            });
         a.weightNothing = r.NonNegativeInt("weightNothing", 550);
         a.weightMonster = r.NonNegativeInt("weightMonster", 160);
         a.weightTreasure = r.NonNegativeInt("weightTreasure", 110);
@@ -371,6 +406,20 @@ const Artefact* Content::FindArtefact(int index) const {
 const Area* Content::FindArea(const std::string& id) const {
     for (const Area& a : areas) {
         if (a.id == id) return &a;
+    }
+    return nullptr;
+}
+
+const Spell* Content::FindSpell(const std::string& spellName) const {
+    for (const Spell& s : spells) {
+        if (s.spellName == spellName) return &s;
+    }
+    return nullptr;
+}
+
+const SpecialEncounter* Content::FindSpecialEncounter(SpecialEncounterType type) const {
+    for (const SpecialEncounter& e : specialEncounters) {
+        if (e.type == type) return &e;
     }
     return nullptr;
 }

@@ -208,6 +208,25 @@ TileSet ReadTileSet(RecordReader& r) {
     return t;
 }
 
+Spell ReadSpell(RecordReader& r) {
+    Spell s;
+    s.spellName = r.String("spellName");
+    s.spellSprite = r.String("spellSprite");
+    s.spellPower = static_cast<ArtefactPower>(r.Enum("spellPower", kArtefactPowers));
+    s.floatAnimation = r.Bool("floatAnimation", true);
+    s.sound = r.String("sound", std::string(), false);
+    return s;
+}
+
+SpecialEncounter ReadSpecialEncounter(RecordReader& r) {
+    SpecialEncounter e;
+    e.type = static_cast<SpecialEncounterType>(r.Enum("type", kEncounterTypes));
+    if (e.type == SpecialEncounterType::none) r.Fail("type", "expected a kind other than none");
+    e.specialEncounterSprite = r.String("specialEncounterSprite");
+    e.description = r.String("description", std::string(), false);
+    return e;
+}
+
 std::pair<ShopSlot, std::string> ReadShopSlot(RecordReader& r) {
     ShopSlot s;
     s.index = r.NonNegativeInt("index", 0);

@@ -33,6 +33,8 @@ Area::SpellsInArea ReadSpellEntry(RecordReader& r);
 Area::SpecialEncountersInArea ReadEncounterEntry(RecordReader& r);
 PendingTreasureEntry ReadTreasureEntry(RecordReader& r);
 TileSet ReadTileSet(RecordReader& r);
+Spell ReadSpell(RecordReader& r);
+SpecialEncounter ReadSpecialEncounter(RecordReader& r);
 // The row with its treasure id ("" for none) in the second member.
 std::pair<ShopSlot, std::string> ReadShopSlot(RecordReader& r);
 
