@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/globals.h"
+#include "platform/node.h"
 #include "ui/hero_roster_text.h"
+#include "ui/localized_text.h"
 
 namespace ashgrove {
 namespace {
@@ -136,6 +139,47 @@ TEST(LocalizationEventTest, AHandlerMayUnsubscribeItselfWhileRaised) {
 
 TEST(LocalizationEventTest, TheManagersEventStartsEmpty) {
     EXPECT_EQ(LocalizationManager::LocalizationChanged.SubscriberCount(), 0u);
+    LocalizationManager::LocalizationChanged.Raise();
+}
+
+}  // namespace
+}  // namespace ashgrove
+
+namespace ashgrove {
+namespace {
+
+TEST_F(LocalizationTest, ALocalizedTextFollowsTheLanguageUntilDestroyed) {
+    Node label("info");
+    label.AddText().text = "placeholder";
+    auto localized = std::make_unique<LocalizedText>(label, "Loading_screen_info");
+    EXPECT_EQ(label.text()->text, "placeholder");
+    localized->Start();
+    EXPECT_EQ(label.text()->text, LocalizationManager::Localize("Loading_screen_info"));
+    Globals::playerStats.Language = 2;
+    LocalizationManager::LocalizationChanged.Raise();
+    EXPECT_EQ(label.text()->text.rfind("Игровые данные", 0), 0u);
+    localized.reset();
+    EXPECT_EQ(LocalizationManager::LocalizationChanged.SubscriberCount(), 0u);
+    Globals::playerStats.Language = 1;
+    LocalizationManager::LocalizationChanged.Raise();
+    EXPECT_EQ(label.text()->text.rfind("Игровые данные", 0), 0u);
+}
+
+TEST_F(LocalizationTest, ALocalizedTextWithoutAKeyKeepsItsText) {
+    Node label("plain");
+    label.AddText().text = "fixed";
+    LocalizedText localized(label, "");
+    localized.Start();
+    LocalizationManager::LocalizationChanged.Raise();
+    EXPECT_EQ(label.text()->text, "fixed");
+}
+
+TEST_F(LocalizationTest, ALocalizedTextOutlivingItsNodeDoesNothing) {
+    auto label = std::make_unique<Node>("gone");
+    LocalizedText localized(*label, "Gold");
+    localized.Start();
+    EXPECT_EQ(label->text()->text, "Gold");
+    label.reset();
     LocalizationManager::LocalizationChanged.Raise();
 }
 
