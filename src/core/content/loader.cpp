@@ -382,46 +382,40 @@ std::string ContentError::Message() const {
     return m + ": " + problem;
 }
 
-const Treasure* Content::FindTreasure(const std::string& id) const {
-    for (const Treasure& t : treasures) {
-        if (t.id == id) return &t;
+namespace {
+
+template <typename T, typename Key>
+const T* FindFirst(const std::vector<T>& records, Key T::*field, const Key& key) {
+    for (const T& r : records) {
+        if (r.*field == key) return &r;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const Treasure* Content::FindTreasure(const std::string& id) const {
+    return FindFirst(treasures, &Treasure::id, id);
 }
 
 const Equipment* Content::FindEquipment(int index) const {
-    for (const Equipment& e : equipment) {
-        if (e.index == index) return &e;
-    }
-    return nullptr;
+    return FindFirst(equipment, &Equipment::index, index);
 }
 
 const Artefact* Content::FindArtefact(int index) const {
-    for (const Artefact& a : artefacts) {
-        if (a.index == index) return &a;
-    }
-    return nullptr;
+    return FindFirst(artefacts, &Artefact::index, index);
 }
 
 const Area* Content::FindArea(const std::string& id) const {
-    for (const Area& a : areas) {
-        if (a.id == id) return &a;
-    }
-    return nullptr;
+    return FindFirst(areas, &Area::id, id);
 }
 
 const Spell* Content::FindSpell(const std::string& spellName) const {
-    for (const Spell& s : spells) {
-        if (s.spellName == spellName) return &s;
-    }
-    return nullptr;
+    return FindFirst(spells, &Spell::spellName, spellName);
 }
 
 const SpecialEncounter* Content::FindSpecialEncounter(SpecialEncounterType type) const {
-    for (const SpecialEncounter& e : specialEncounters) {
-        if (e.type == type) return &e;
-    }
-    return nullptr;
+    return FindFirst(specialEncounters, &SpecialEncounter::type, type);
 }
 
 ContentResult LoadContent(const std::filesystem::path& dir) {
