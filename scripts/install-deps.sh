@@ -5,8 +5,12 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libcli11-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
+# The desktop client: window, text and sound libraries and the two fonts it draws with.
+packages+=(libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-color-emoji)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(sqlite3)
+    # The client's end-to-end test runs the window on a virtual display.
+    packages+=(xvfb xauth)
 fi
 
 missing=()

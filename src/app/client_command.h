@@ -1,0 +1,41 @@
+#pragma once
+// `ashgrove play`: the game in the desktop window. With a script it plays the script's
+// commands in the real client (the commands of `ashgrove script` plus `screenshot <name>`);
+// with a frame count it runs the frame benchmark.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/script.h"
+
+namespace ashgrove {
+
+struct ClientOptions {
+    std::string scriptFile;     // empty: the player plays
+    std::string screenshotDir;  // required with a script: where `screenshot <name>` writes
+    int benchmarkFrames = 0;    // above 0: measure that many busy frames and print statistics
+    std::uint64_t seed = 1;     // scripts and the benchmark; a free game seeds from the clock
+    std::string now;            // scripts: the local clock at the start, ISO-8601 with offset
+};
+
+// One step of a client script: a script command, or a screenshot of the canvas.
+struct ClientStep {
+    int line = 0;
+    bool screenshot = false;
+    std::string name;       // screenshot: the file name without ".png"
+    ScriptCommand command;  // otherwise
+};
+
+// The script language of `ashgrove script` with `screenshot <name>` lines; a name is letters,
+// digits, '-', '_' and '.', so that it stays a file inside the screenshot folder.
+std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::string& text);
+
+// Exit codes: 0 done, 1 the save could not be written, 2 no display, bad options, a bad
+// script or a command that could not be carried out.
+int RunClientCommand(const CommonOptions& common, const ClientOptions& client, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace ashgrove

@@ -1,0 +1,120 @@
+#include "platform/sdl/draw_list.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace ashgrove {
+namespace {
+
+struct WorldState {
+    Vec3 position;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    float alpha = 1.0f;
+    float rotation = 0.0f;
+};
+
+// The same composition as Node::WorldPosition / WorldScale / WorldAlpha, one step at a time.
+WorldState ChildState(const WorldState& parent, const Node& n) {
+    WorldState w;
+    w.position = {parent.position.x + n.localPosition.x * parent.scale.x,
+                  parent.position.y + n.localPosition.y * parent.scale.y,
+                  parent.position.z + n.localPosition.z * parent.scale.z};
+    w.scale = {n.localScale.x * parent.scale.x, n.localScale.y * parent.scale.y,
+               n.localScale.z * parent.scale.z};
+    w.alpha = parent.alpha * n.alpha;
+    w.rotation = parent.rotation + n.rotation.z;
+    return w;
+}
+
+DrawItem ItemFor(DrawItem::Kind kind, const Node& n, const WorldState& w) {
+    DrawItem item;
+    item.kind = kind;
+    item.node = &n;
+    item.centre = {w.position.x, w.position.y};
+    item.size = {n.size.x * std::fabs(w.scale.x), n.size.y * std::fabs(w.scale.y)};
+    item.rotation = w.rotation;
+    item.alpha = w.alpha;
+    return item;
+}
+
+void Collect(const Node& n, const WorldState& w, std::vector<DrawItem>& out) {
+    // A node that cannot be seen hides its whole subtree: alpha multiplies down.
+    if (!(w.alpha > 0.0f)) return;
+    if (const Image* img = n.image(); img && img->enabled) {
+        DrawItem item = ItemFor(DrawItem::Kind::image, n, w);
+        item.color = img->color * img->tint;
+        item.fillAmount = img->fillAmount;
+        if (item.color.a > 0.0f) out.push_back(item);
+    }
+    if (const Text* txt = n.text(); txt && txt->enabled && !txt->text.empty()) {
+        DrawItem item = ItemFor(DrawItem::Kind::text, n, w);
+        item.color = txt->color * txt->tint;
+        item.fontSize = static_cast<float>(txt->fontSize) * std::fabs(w.scale.y);
+        if (item.color.a > 0.0f && item.fontSize >= 1.0f) out.push_back(item);
+    }
+    if (const Particles* p = n.particles(); p && p->IsPlaying()) {
+        out.push_back(ItemFor(DrawItem::Kind::sparks, n, w));
+    }
+    for (const auto& child : n.Children()) {
+        if (child->ActiveSelf()) Collect(*child, ChildState(w, *child), out);
+    }
+}
+
+class Hasher {
+  public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    void Float(float f) { Bytes(&f, sizeof f); }
+    void Text(std::string_view s) {
+        const std::uint64_t size = s.size();
+        Bytes(&size, sizeof size);
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t Value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::vector<DrawItem> BuildDrawList(const Node& root) {
+    std::vector<DrawItem> out;
+    if (!root.ActiveSelf()) return out;
+    WorldState top;
+    top.position = root.localPosition;
+    top.scale = root.localScale;
+    top.alpha = root.alpha;
+    top.rotation = root.rotation.z;
+    Collect(root, top, out);
+    return out;
+}
+
+std::uint64_t HashDrawList(const std::vector<DrawItem>& items) {
+    Hasher h;
+    for (const DrawItem& item : items) {
+        const int kind = static_cast<int>(item.kind);
+        h.Bytes(&kind, sizeof kind);
+        h.Bytes(&item.node, sizeof item.node);
+        for (float f : {item.centre.x, item.centre.y, item.size.x, item.size.y, item.rotation,
+                        item.alpha, item.color.r, item.color.g, item.color.b, item.color.a,
+                        item.fillAmount, item.fontSize}) {
+            h.Float(f);
+        }
+        if (item.kind == DrawItem::Kind::image) h.Text(item.node->image()->sprite);
+        if (item.kind == DrawItem::Kind::text) h.Text(item.node->text()->text);
+        if (item.kind == DrawItem::Kind::sparks) h.Float(item.node->particles()->Elapsed());
+    }
+    return h.Value();
+}
+
+bool DrawListAnimates(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (item.kind == DrawItem::Kind::sparks) return true;
+    }
+    return false;
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,35 @@
+#pragma once
+// The scene graph flattened into what one frame draws, in draw order: every picture, text and
+// playing particle effect of the active nodes with its world rect, rotation and the alpha
+// multiplied down the tree. A hash of the list tells the client whether anything moved.
+#include <cstdint>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/node.h"
+#include "platform/vector_math.h"
+
+namespace ashgrove {
+
+struct DrawItem {
+    enum class Kind { image, text, sparks };
+    Kind kind = Kind::image;
+    const Node* node = nullptr;  // the node's image, text or particles is what draws
+    Vec2 centre;                 // canvas units, origin at the centre, y up
+    Vec2 size;                   // the node's rect after the world scale
+    float rotation = 0.0f;       // degrees, counter-clockwise, summed down the tree
+    float alpha = 1.0f;          // the node's world alpha
+    Color color;                 // colour x tint of the image or text
+    float fillAmount = 1.0f;
+    float fontSize = 0.0f;  // texts: the size after the world scale
+};
+
+std::vector<DrawItem> BuildDrawList(const Node& root);
+
+// Covers every field that changes what a frame shows, names and texts included.
+std::uint64_t HashDrawList(const std::vector<DrawItem>& items);
+
+// True while a particle effect plays: its sparks move without the scene changing.
+bool DrawListAnimates(const std::vector<DrawItem>& items);
+
+}  // namespace ashgrove

@@ -1,0 +1,62 @@
+#pragma once
+// Draws a frame's draw list onto the 540 x 960 canvas with an SDL renderer: shapes in code,
+// emoji pictures and rich texts from cached textures, and the sparks of particle effects.
+// Internal to the SDL backend.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/lru_cache.h"
+#include "platform/sdl/sparks.h"
+#include "platform/sdl/sprite_table.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace ashgrove {
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class SceneRenderer {
+  public:
+    static constexpr std::size_t kTextureCacheSize = 384;
+
+    // The emoji font is owned by the caller; text fonts are opened from the path per size.
+    SceneRenderer(SDL_Renderer* renderer, TTF_Font* emojiFont, std::string textFontPath);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the current target and draws every item in order, canvas coordinates.
+    void Draw(const std::vector<DrawItem>& items);
+    std::size_t CachedTextures() const { return cache_.Size(); }
+
+  private:
+    void DrawImage(const DrawItem& item);
+    void DrawShape(const DrawItem& item, const SpriteLook& look, Color tint);
+    void DrawEmoji(const DrawItem& item, const SpriteLook& look, Color tint);
+    void DrawText(const DrawItem& item);
+    void DrawSparks(const std::vector<Spark>& sparks);
+    void DrawTexture(const CachedTexture& t, float cx, float cy, float w, float h, float angle,
+                     Color mod);
+    TTF_Font* TextFont(int pixels);
+    const CachedTexture* EmojiTexture(const std::string& emoji);
+    const CachedTexture* TextTexture(const DrawItem& item, int pixels);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* emojiFont_;
+    std::string textFontPath_;
+    std::map<int, TTF_Font*> textFonts_;
+    LruCache<CachedTexture> cache_;
+    std::map<std::string, SpriteLook, std::less<>> looks_;
+    SparkField sparks_;
+    std::vector<Spark> frameSparks_;
+};
+
+}  // namespace ashgrove

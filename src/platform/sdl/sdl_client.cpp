@@ -1,0 +1,252 @@
+#include "platform/sdl/sdl_client.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace ashgrove {
+namespace {
+
+constexpr int kCanvasW = static_cast<int>(kCanvasWidth);
+constexpr int kCanvasH = static_cast<int>(kCanvasHeight);
+// The emoji font's bitmaps come in one strike; a scalable build of it opens at this size.
+constexpr int kEmojiFontSize = 109;
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window as tall as the canvas, or nine tenths of the screen when that is smaller.
+void InitialWindowSize(int& width, int& height) {
+    height = kCanvasH;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        height = std::min(kCanvasH, usable.h * 9 / 10);
+    }
+    height = std::max(height, 320);
+    width = height * kCanvasW / kCanvasH;
+}
+
+}  // namespace
+
+bool HasDisplay() {
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+std::string NoDisplayMessage() {
+    return "ashgrove play: no display: neither DISPLAY nor WAYLAND_DISPLAY is set, so the game "
+           "has no screen to open its window on.\n"
+           "Run it on a virtual display instead (Debian package xvfb): xvfb-run -a ashgrove play\n";
+}
+
+struct SdlClient::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas = nullptr;
+    TTF_Font* emojiFont = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    std::uint64_t lastHash = 0;
+    bool drawnOnce = false;
+    bool repaint = true;
+    bool animating = false;
+    bool ttf = false;
+
+    ~Impl() {
+        scene.reset();
+        if (emojiFont) TTF_CloseFont(emojiFont);
+        if (ttf) TTF_Quit();
+        if (canvas) SDL_DestroyTexture(canvas);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
+    }
+
+    Vec2 WindowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    Vec2 OutputSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // A point in window coordinates (the mouse's) to a tap on the canvas.
+    int Tap(Engine& engine, float x, float y) {
+        const std::optional<Vec2> p = WindowToCanvas({x, y}, WindowSize());
+        if (!p) return 0;
+        engine.input.Tap(*p);
+        repaint = true;
+        return 1;
+    }
+
+    void Present() {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const PixelRect r = CanvasRectInWindow(OutputSize());
+        const SDL_FRect to{r.x, r.y, r.width, r.height};
+        SDL_RenderCopyF(renderer, canvas, nullptr, &to);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+SdlClient::SdlClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlClient::~SdlClient() = default;
+
+std::unique_ptr<SdlClient> SdlClient::Open(std::ostream& err, const std::string& title) {
+    if (!HasDisplay()) {
+        err << NoDisplayMessage();
+        return nullptr;
+    }
+    std::string fontError;
+    const std::optional<FontPaths> fonts = FindFonts(fontError);
+    if (!fonts) {
+        err << fontError;
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err << "ashgrove play: cannot open the display: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    int width = 0, height = 0;
+    InitialWindowSize(width, height);
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (impl->renderer) {
+        impl->canvas = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
+    }
+    if (!impl->canvas) {
+        err << "ashgrove play: cannot open a window: " << SDL_GetError() << "\n";
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        err << "ashgrove play: cannot start the font library: " << TTF_GetError() << "\n";
+        return nullptr;
+    }
+    impl->ttf = true;
+    impl->emojiFont = TTF_OpenFont(fonts->emoji.c_str(), kEmojiFontSize);
+    if (!impl->emojiFont) {
+        err << "ashgrove play: cannot read the font " << fonts->emoji << ": " << TTF_GetError()
+            << "; reinstall the Debian package fonts-noto-color-emoji\n";
+        return nullptr;
+    }
+    impl->scene = std::make_unique<SceneRenderer>(impl->renderer, impl->emojiFont, fonts->text);
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlClient>(new SdlClient(std::move(impl)));
+}
+
+ClientEvents SdlClient::Poll(Engine& engine) {
+    ClientEvents events;
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                events.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                m.repaint = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                m.repaint = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive below as fingers; their copies as mouse clicks are dropped.
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    events.taps += m.Tap(engine, static_cast<float>(e.button.x),
+                                         static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN: {
+                const Vec2 size = m.WindowSize();
+                events.taps += m.Tap(engine, e.tfinger.x * size.x, e.tfinger.y * size.y);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    engine.input.PressBack();
+                } else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                    events.screenshot = true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    engine.screenSize = m.OutputSize();
+    return events;
+}
+
+bool SdlClient::Render(Engine& engine, bool force) {
+    Impl& m = *impl_;
+    const std::vector<DrawItem> items = BuildDrawList(engine.Root());
+    const std::uint64_t hash = HashDrawList(items);
+    m.animating = DrawListAnimates(items);
+    if (!force && m.drawnOnce && hash == m.lastHash && !m.animating && !m.repaint) return false;
+    SDL_SetRenderTarget(m.renderer, m.canvas);
+    m.scene->Draw(items);
+    m.Present();
+    m.lastHash = hash;
+    m.drawnOnce = true;
+    m.repaint = false;
+    return true;
+}
+
+bool SdlClient::Animating() const {
+    return impl_->animating;
+}
+
+bool SdlClient::Screenshot(const std::string& path, std::string& error) {
+    Impl& m = *impl_;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCanvasW) * kCanvasH * 4);
+    SDL_SetRenderTarget(m.renderer, m.canvas);
+    const int read = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          pixels.data(), kCanvasW * 4);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    if (read != 0) {
+        error = std::string("cannot read the canvas: ") + SDL_GetError();
+        return false;
+    }
+    // The canvas is opaque; blending may leave stray alpha that a viewer would show.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return WritePngFile(path, kCanvasW, kCanvasH, pixels, error);
+}
+
+void SdlClient::WaitForEvent(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+double SdlClient::Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::size_t SdlClient::CachedTextures() const {
+    return impl_->scene->CachedTextures();
+}
+
+}  // namespace ashgrove

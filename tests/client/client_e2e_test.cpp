@@ -1,0 +1,127 @@
+// The real client end to end: a scripted game in the window on a virtual display, checked by
+// its screenshots; and the message without a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "png_reader.h"
+
+namespace ashgrove {
+namespace {
+
+struct ShellRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ShellRun Shell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool HaveXvfbRun() {
+    return Shell("command -v xvfb-run").exitCode == 0;
+}
+
+// A picture that shows something: many colours, and no single colour almost everywhere.
+void ExpectNotBlank(const test::Picture& pic, const std::string& name) {
+    std::map<std::uint32_t, std::size_t> counts;
+    for (std::size_t i = 0; i + 3 < pic.rgba.size(); i += 4) {
+        const std::uint32_t c =
+            (std::uint32_t{pic.rgba[i]} << 16) | (pic.rgba[i + 1] << 8) | pic.rgba[i + 2];
+        ++counts[c];
+    }
+    std::size_t most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    const std::size_t pixels = pic.rgba.size() / 4;
+    EXPECT_GE(counts.size(), 16u) << name << " has almost no colours";
+    EXPECT_LT(most, pixels * 95 / 100) << name << " is one colour";
+}
+
+double DifferentPixels(const test::Picture& a, const test::Picture& b) {
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(int{a.rgba[i + k]} - int{b.rgba[i + k]});
+        if (d > 24) ++differ;
+    }
+    return static_cast<double>(differ) / static_cast<double>(a.rgba.size() / 4);
+}
+
+class ClientEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("ashgrove-client-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(ClientEndToEnd, WithoutADisplayPlaySaysSoAndHowToRunItUnderXvfb) {
+    const ShellRun run =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(ASHGROVE_CLIENT_DRIVER) +
+              " --content " + ASHGROVE_CONTENT + " --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("xvfb-run -a ashgrove play"), std::string::npos) << run.out;
+    // Nothing was started, so nothing was saved.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
+    const std::filesystem::path shots = dir / "shots";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_AUDIODRIVER=dummy " +
+        std::string(ASHGROVE_CLIENT_DRIVER) + " --script " + ASHGROVE_CLIENT_TESTS +
+        "/client_e2e_script.txt --screenshot-dir " + shots.string() + " --content " +
+        ASHGROVE_CONTENT + " --seed 7";
+    const ShellRun run = Shell(command);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    const std::vector<std::string> names = {"loading", "title", "menu", "dungeon"};
+    std::vector<test::Picture> pictures;
+    for (const std::string& name : names) {
+        const std::string path = (shots / (name + ".png")).string();
+        EXPECT_NE(run.out.find("{\"screenshot\":\"" + path + "\"}"), std::string::npos) << run.out;
+        std::string error;
+        const auto pic = test::ReadStoredPng(path, error);
+        ASSERT_TRUE(pic) << name << ": " << error;
+        EXPECT_EQ(pic->width, 540);
+        EXPECT_EQ(pic->height, 960);
+        ExpectNotBlank(*pic, name);
+        pictures.push_back(*pic);
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+            EXPECT_GT(DifferentPixels(pictures[i], pictures[j]), 0.05)
+                << names[i] << " and " << names[j];
+        }
+    }
+    // The script's state line comes from the same game: the run of dungeon 1 has begun.
+    const std::string last = run.out.substr(run.out.rfind("{\"playerStats\""));
+    const nlohmann::json state = nlohmann::json::parse(last.substr(0, last.find('\n')));
+    EXPECT_EQ(state["playerStats"]["gold"], 50) << last;
+}
+
+}  // namespace
+}  // namespace ashgrove

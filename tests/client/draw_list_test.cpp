@@ -1,0 +1,98 @@
+// The frame's draw list: draw order, what is left out, world rects and alphas as the scene
+// graph composes them, and a hash that changes with what is shown and only with it.
+#include "platform/sdl/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/node.h"
+
+namespace ashgrove {
+namespace {
+
+struct Scene : ::testing::Test {
+    Scene() {
+        Node& window = root.AddChild("Window");
+        window.localPosition = {100, 50, 0};
+        window.localScale = {2, 2, 1};
+        window.alpha = 0.5f;
+        window.size = {200, 100};
+        window.AddImage().sprite = "panel";
+        Node& label = window.AddChild("Label");
+        label.localPosition = {10, -5, 0};
+        label.size = {80, 20};
+        label.alpha = 0.5f;
+        Text& t = label.AddText();
+        t.text = "<color=#F00>Gold</color> 50";
+        t.fontSize = 20;
+        Node& icon = window.AddChild("Icon");
+        icon.size = {30, 30};
+        icon.rotation = {0, 0, 45};
+        icon.AddImage().sprite = "gold_pile";
+    }
+    Node root{"Root"};
+};
+
+TEST_F(Scene, ItemsComeInDrawOrderWithWorldRectsAndAlphas) {
+    const std::vector<DrawItem> items = BuildDrawList(root);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].node->Name(), "Window");
+    EXPECT_EQ(items[1].node->Name(), "Label");
+    EXPECT_EQ(items[1].kind, DrawItem::Kind::text);
+    EXPECT_EQ(items[2].node->Name(), "Icon");
+    for (const DrawItem& item : items) {
+        const Vec3 world = item.node->WorldPosition();
+        EXPECT_FLOAT_EQ(item.centre.x, world.x) << item.node->Name();
+        EXPECT_FLOAT_EQ(item.centre.y, world.y) << item.node->Name();
+        EXPECT_FLOAT_EQ(item.alpha, item.node->WorldAlpha()) << item.node->Name();
+    }
+    EXPECT_FLOAT_EQ(items[1].centre.x, 120.0f);
+    EXPECT_FLOAT_EQ(items[1].size.x, 160.0f);   // the parent's scale applies to sizes
+    EXPECT_FLOAT_EQ(items[1].fontSize, 40.0f);  // and to text sizes
+    EXPECT_FLOAT_EQ(items[1].alpha, 0.25f);
+    EXPECT_FLOAT_EQ(items[2].rotation, 45.0f);
+}
+
+TEST_F(Scene, HiddenDisabledClearAndInvisibleNodesAreLeftOut) {
+    root.Find("Window/Icon")->SetActive(false);
+    root.Find("Window/Label")->text()->enabled = false;
+    EXPECT_EQ(BuildDrawList(root).size(), 1u);
+    root.Find("Window")->image()->color = Color::Clear();
+    EXPECT_TRUE(BuildDrawList(root).empty());
+    root.Find("Window/Icon")->SetActive(true);
+    EXPECT_EQ(BuildDrawList(root).size(), 1u);
+    // An alpha of 0 hides the whole subtree.
+    root.Find("Window")->alpha = 0.0f;
+    EXPECT_TRUE(BuildDrawList(root).empty());
+}
+
+TEST_F(Scene, TheHashFollowsWhatIsShown) {
+    const std::uint64_t before = HashDrawList(BuildDrawList(root));
+    EXPECT_EQ(HashDrawList(BuildDrawList(root)), before);
+    // A change that draws nothing different keeps the hash.
+    root.Find("Window")->tag = "window";
+    root.Find("Window")->AddButton();
+    EXPECT_EQ(HashDrawList(BuildDrawList(root)), before);
+
+    Text& text = *root.Find("Window/Label")->text();
+    text.text = "<color=#F00>Gold</color> 51";
+    const std::uint64_t afterText = HashDrawList(BuildDrawList(root));
+    EXPECT_NE(afterText, before);
+    root.Find("Window/Icon")->image()->sprite = "gold_coins";
+    const std::uint64_t afterSprite = HashDrawList(BuildDrawList(root));
+    EXPECT_NE(afterSprite, afterText);
+    root.Find("Window")->localPosition.x += 1.0f;
+    EXPECT_NE(HashDrawList(BuildDrawList(root)), afterSprite);
+}
+
+TEST_F(Scene, PlayingParticlesDrawAndAnimate) {
+    Node& sparks = root.AddChild("Sparks");
+    Particles& p = sparks.AddParticles();
+    EXPECT_FALSE(DrawListAnimates(BuildDrawList(root)));  // a stopped effect draws nothing
+    p.Play();
+    const std::vector<DrawItem> items = BuildDrawList(root);
+    ASSERT_EQ(items.back().kind, DrawItem::Kind::sparks);
+    EXPECT_TRUE(DrawListAnimates(items));
+}
+
+}  // namespace
+}  // namespace ashgrove
