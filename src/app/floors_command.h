@@ -13,7 +13,7 @@ namespace ashgrove {
 class AreaManager;
 class MonstersManager;
 struct Content;
-struct DungeonObjects;
+class DungeonObjects;
 
 // A headless scene with the monster pool and the dungeon, to roll floors outside a game.
 // Installs `content` as Content::instance and resets the shared game state; one at a time.
