@@ -132,8 +132,11 @@ void WireCombat(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
         if (previous) previous();
         if (Player::instance) Player::instance->Init();
     };
-    manager.slots.clearFightFlags = [] {
+    // The figures, numbers and windows of a fight draw above the floor, whichever part of the
+    // scene was built last.
+    manager.slots.clearFightFlags = [combat = nodes.root] {
         if (FightManager::instance) FightManager::instance->Reset();
+        if (Node* r = combat.get()) r->SetAsLastSibling();
     };
 }
 

@@ -107,7 +107,10 @@ void FightManager::HandleDeath() {
 }
 
 void FightManager::ReviveByArtefactSequence(const Artefact& artefact) {
-    if (reviveByArtefactWindow != nullptr) reviveByArtefactWindow->Show();
+    if (reviveByArtefactWindow != nullptr) {
+        if (Node* window = reviveByArtefactWindow->node()) window->SetAsLastSibling();
+        reviveByArtefactWindow->Show();
+    }
     if (Node* fx = reviveEffect.get()) fx->AddParticles().Play();
     Player* hero = Player::instance;
     if (hero != nullptr && hero->hitInfo != nullptr) {

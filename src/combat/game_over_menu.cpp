@@ -73,7 +73,10 @@ void GameOverMenu::Show(float _delay) {
     }
     if (Node* panel = contentRT.get()) panel->size.y = contentSize;
     EnableButton(mainMenuButton, true);
-    if (menuWindow != nullptr) menuWindow->Show(_delay);
+    if (menuWindow != nullptr) {
+        if (Node* window = menuWindow->node()) window->SetAsLastSibling();
+        menuWindow->Show(_delay);
+    }
     engine().scheduler.Steps(*this).Wait(kInputBlockSeconds).Then([] {
         if (GameManager::instance) GameManager::instance->EnableInput();
     });
