@@ -1,6 +1,7 @@
 // The key's two ways to the stairs (and to the final chest), going down, the finish
 // bookkeeping, the rating prompt, and the message line's queue.
 #include "dungeon/dungeon_message.h"
+#include "persistence/load_save.h"
 #include "dungeon_fixture.h"
 #include "progression/rewards_manager.h"
 #include "ui/motion/moves.h"
@@ -171,6 +172,16 @@ TEST_F(KeyTest, RatingPromptNeedsTwoFinishedDungeonsAndNoAnswer) {
     EXPECT_TRUE(Globals::playerStats.reviewed);
     EXPECT_EQ(leaveMany(60), 0);
     EXPECT_FALSE(manager->dungeonRoot->ActiveSelf());
+}
+
+TEST_F(KeyTest, AnsweringTheRatingPromptIsStored) {
+    manager->slots.showReviewDialog();
+    Advance(0.5);
+    EXPECT_EQ(engine.input.TapNode("Game/ReviewDialog/Panel/Later").result, TapResult::ok);
+    EXPECT_TRUE(Globals::playerStats.reviewed);
+    EXPECT_EQ(LoadSave::Store().GetInt("Reviewed", 0), 1);
+    Advance(1.0);
+    EXPECT_FALSE(engine.Find("Game/ReviewDialog/Panel")->ActiveInHierarchy());
 }
 
 TEST_F(KeyTest, MessagesQueuedTogetherShowOneAfterAnotherAndPayWhenIn) {

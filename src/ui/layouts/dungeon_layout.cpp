@@ -1,9 +1,11 @@
 #include "ui/layouts/dungeon_layout.h"
 
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
 #include "ui/motion/fades.h"
+#include "ui/motion/menu_window.h"
 
 namespace ashgrove {
 namespace {
@@ -91,6 +93,50 @@ void BuildMessageLine(Engine& engine, Node& parent, DungeonObjects& objects) {
     message.rewardEffect = effect;
 }
 
+Node& AddButtonNode(Node& parent, const std::string& name, Vec3 position, const std::string& label,
+                    std::function<void()> onClick) {
+    Node& n = parent.AddChild(name);
+    n.localPosition = position;
+    n.size = {180.0f, 56.0f};
+    n.AddImage().sprite = "button";
+    n.AddButton().onClick = std::move(onClick);
+    Node& text = n.AddChild("Label");
+    text.size = n.size;
+    text.AddText().text = label;
+    return n;
+}
+
+// The rating prompt: both answers count as answered.
+MenuWindow& BuildReviewDialog(Engine& engine, Node& parent) {
+    Node& windowNode = parent.AddChild("ReviewDialog");
+    windowNode.tag = "window";
+    Node& backdrop = windowNode.AddChild("Backdrop");
+    backdrop.size = {kCanvasWidth, kCanvasHeight};
+    Image& dim = backdrop.AddImage();
+    dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    dim.raycastTarget = true;
+    Node& panel = windowNode.AddChild("Panel");
+    panel.size = {440.0f, 300.0f};
+    panel.AddImage().sprite = "panel";
+    Node& text = panel.AddChild("Text");
+    text.localPosition = {0.0f, 70.0f, 0.0f};
+    text.size = {400.0f, 100.0f};
+    text.AddText().text = "Enjoying the dungeons?\nPlease rate the game.";
+    auto& window = windowNode.AddBehaviour<MenuWindow>(engine);
+    window.tween = MenuWindow::TweenType::none;
+    window.fader = backdrop;
+    window.content = panel;
+    MenuWindow* w = &window;
+    auto answer = [w](bool rate) {
+        if (AreaManager::instance != nullptr) AreaManager::instance->SaveReviewInfo(rate);
+        w->Hide();
+    };
+    AddButtonNode(panel, "Rate", {-100.0f, -80.0f, 0.0f}, "Rate", [answer] { answer(true); });
+    AddButtonNode(panel, "Later", {100.0f, -80.0f, 0.0f}, "Later", [answer] { answer(false); });
+    window.Awake();
+    return window;
+}
+
 }  // namespace
 
 DungeonObjects::DungeonObjects(Engine& engine, Node* node) : Behaviour(engine, node) {}
@@ -142,6 +188,10 @@ DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
     objects.markers->Init(engine, markers);
 
     BuildMessageLine(engine, parent, objects);
+    MenuWindow& review = BuildReviewDialog(engine, parent);
+    area.slots.showReviewDialog = [review = WeakRef<MenuWindow>(review)] {
+        if (MenuWindow* w = review.get()) w->Show();
+    };
 
     Node& faderNode = parent.AddChild("DungeonFader");
     faderNode.size = {kCanvasWidth, kCanvasHeight};
