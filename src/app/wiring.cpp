@@ -1,5 +1,8 @@
 #include "app/wiring.h"
 
+#include "app/wiring_combat.h"
+#include "app/wiring_dungeon.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -71,8 +74,10 @@ void WireArrayLoads(GameFlowSlots& slots, const Content& content) {
 
 }  // namespace
 
-void WireGame(Engine&, Node&, GameManager& manager, const Content& content) {
+void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content) {
     WireArrayLoads(manager.slots, content);
+    WireCombat(engine, gameSceneRoot, manager);
+    WireDungeon(engine, gameSceneRoot, manager);
 }
 
 }  // namespace ashgrove
