@@ -19,7 +19,7 @@ namespace {
 
 // Owns the artefact hook points for the scene's lifetime; the artefact manager fills them.
 class ArtefactSeamsHolder final : public Behaviour {
-public:
+  public:
     ArtefactSeamsHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
         ArtefactSeams::instance = &seams;
     }
@@ -93,7 +93,7 @@ void WireGameOver(Engine& engine, Node& root, const CombatNodes& nodes) {
 
 // The hero's floating text is not part of the monsters' pool; it lives with the holder.
 class HeroHitInfoHolder final : public Behaviour {
-public:
+  public:
     HeroHitInfoHolder(Engine& engine, Node* node) : Behaviour(engine, node) {}
     void Update(float) override {}
     HitInfo info;

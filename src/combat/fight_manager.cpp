@@ -41,7 +41,8 @@ void FightManager::StartAttack(Location& _location) {
     Globals::actualPlayersHP = Player::instance->HP;
     if (slot->stunnedFor() > 0) playerAttacksFirst = true;
     if (playerAttacksFirst) {
-        slot->WasHit(true, [this] { MonsterAttacks(); }, true, 0.0f);
+        slot->WasHit(
+            true, [this] { MonsterAttacks(); }, true, 0.0f);
     } else {
         Player::instance->WasHit(*slot, [this] { PlayerAttacks(); });
     }
@@ -62,7 +63,8 @@ void FightManager::PlayerAttacks() {
     MonsterLocation* slot = Slot();
     Player* hero = Player::instance;
     if (slot != nullptr && hero != nullptr && hero->HP > 0 && slot->monsterHP > 0) {
-        slot->WasHit(true, [this] { FinishAttack(); }, true, 0.0f);
+        slot->WasHit(
+            true, [this] { FinishAttack(); }, true, 0.0f);
     } else {
         FinishAttack();
     }

@@ -13,7 +13,7 @@ class MenuWindow;
 struct Artefact;
 
 class FightManager final : public Behaviour {
-public:
+  public:
     static inline FightManager* instance = nullptr;
 
     FightManager(Engine& engine, Node* node);
@@ -45,7 +45,7 @@ public:
     static constexpr float reviveStep2 = 0.5f;
     static constexpr float gameOverDelay = 0.3f;
 
-private:
+  private:
     MonsterLocation* Slot() const;
     void HandleDeath();
     void ReviveByArtefactSequence(const Artefact& artefact);

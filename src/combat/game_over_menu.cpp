@@ -49,16 +49,18 @@ void GameOverMenu::EnableButton(const NodeRef& button, bool on) {
     if (Node* n = button.get()) n->AddButton().interactable = on;
 }
 
-void GameOverMenu::InitForGame() { gemsNeededToRevive_ = startGemsNeededToRevive; }
+void GameOverMenu::InitForGame() {
+    gemsNeededToRevive_ = startGemsNeededToRevive;
+}
 
 void GameOverMenu::Show(float _delay) {
     if (GameManager::instance) GameManager::instance->DisableInput();
     const int balance = GemBalance();
     const bool canPay = balance >= gemsNeededToRevive_;
     EnableButton(gemsReviveButton, canPay);
-    SetText(gemsText, Helpers::NumberToString(gemsNeededToRevive_) + " (<color=" +
-                          (canPay ? "#0F0" : "#F00") + ">" + Helpers::NumberToString(balance) +
-                          "</color>)");
+    SetText(gemsText, Helpers::NumberToString(gemsNeededToRevive_) +
+                          " (<color=" + (canPay ? "#0F0" : "#F00") + ">" +
+                          Helpers::NumberToString(balance) + "</color>)");
     if (AdReady()) {
         contentSize = contentDefaultSize;
         if (Node* b = adButton.get()) b->SetActive(true);

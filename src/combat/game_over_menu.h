@@ -12,7 +12,7 @@ namespace ashgrove {
 class MenuWindow;
 
 class GameOverMenu final : public Behaviour {
-public:
+  public:
     static inline GameOverMenu* instance = nullptr;
 
     static constexpr int startGemsNeededToRevive = 10;
@@ -39,8 +39,7 @@ public:
     std::function<bool()> adReady;
     std::function<void(std::function<void(bool success)>)> watchAd;
     // Analytics: an event with at most one integer parameter ("" for none).
-    std::function<void(const std::string& name, const std::string& parameter, int value)>
-        logEvent;
+    std::function<void(const std::string& name, const std::string& parameter, int value)> logEvent;
 
     int gemsNeededToRevive() const { return gemsNeededToRevive_; }
 
@@ -53,7 +52,7 @@ public:
     void GiveUp();
     void Hide();
 
-private:
+  private:
     bool AdReady() const { return adReady && adReady(); }
     void EnableButton(const NodeRef& button, bool on);
 

@@ -16,8 +16,8 @@ inline constexpr float kSceneUnit = 96.0f;
 class FadeMove;
 
 class HitInfo {
-public:
-    NodeRef rt;                  // the floating node; hidden while free
+  public:
+    NodeRef rt;  // the floating node; hidden while free
     FadeMove* hitFadeMoveScript = nullptr;
     NodeRef hitFadeMoveText;     // the node with the text
     std::vector<NodeRef> hitPS;  // particle nodes, one picked per hit

@@ -325,9 +325,8 @@ void MonsterLocation::Die() {
         if (AreaManager::instance->monstersInDungeon == 0) {
             const Treasure* gold = GoldManyTreasure();
             if (gold != nullptr && DungeonMessage::instance) {
-                DungeonMessage::instance->Show(kAllMonstersText,
-                                               Calculations::GetTreasureAmount(*gold),
-                                               gold->sprite, true);
+                DungeonMessage::instance->Show(
+                    kAllMonstersText, Calculations::GetTreasureAmount(*gold), gold->sprite, true);
             }
         }
     }

@@ -19,7 +19,7 @@ struct SpecialEncounter;
 using FinishedAttack = std::function<void()>;
 
 class MonsterLocation {
-public:
+  public:
     // Texts of the status line.
     static constexpr const char* poisonedText = "poisoned";
     static constexpr const char* stunnedText = "stunned";
@@ -83,7 +83,7 @@ public:
 
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
-private:
+  private:
     void LandHit(int damage);
     void ShowFigure(bool mirrored);
 

@@ -25,7 +25,7 @@ struct MonsterInstance : Monster {
 };
 
 class MonstersManager final : public Behaviour {
-public:
+  public:
     static inline MonstersManager* instance = nullptr;
 
     static constexpr int instancesPerBaseTemplate = 3;

@@ -30,7 +30,9 @@ constexpr int kWholeBody = 1;
 constexpr int kArtefactIndexFullLevel = 20;
 constexpr std::uint8_t kFullLevel = 50;
 
-int Hero() { return Globals::playerStats.selectedChar; }
+int Hero() {
+    return Globals::playerStats.selectedChar;
+}
 std::size_t HeroSlot() {
     const int h = Hero();
     return static_cast<std::size_t>(h >= 1 && h <= NumberOfHeroes ? h - 1 : 0);
@@ -40,7 +42,9 @@ void SetActive(const NodeRef& ref, bool on) {
     if (Node* n = ref.get()) n->SetActive(on);
 }
 
-SoundManager* Sound() { return SoundManager::instance; }
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
 
 // Strength changes go through the reward operation, which also redraws the HUD.
 void AddStrength(Player& player, int amount) {
@@ -53,13 +57,17 @@ void AddStrength(Player& player, int amount) {
 
 }  // namespace
 
-Player::Player(Engine& engine, Node* node) : Behaviour(engine, node) { instance = this; }
+Player::Player(Engine& engine, Node* node) : Behaviour(engine, node) {
+    instance = this;
+}
 
 Player::~Player() {
     if (instance == this) instance = nullptr;
 }
 
-Node* Player::SelectedFigure() const { return playerCharacters[HeroSlot()].get(); }
+Node* Player::SelectedFigure() const {
+    return playerCharacters[HeroSlot()].get();
+}
 
 void Player::PlayAnimation(const char* state) {
     if (Node* figure = SelectedFigure()) {

@@ -19,7 +19,7 @@ class TweenColor;
 class TransformShake;
 
 class Player final : public Behaviour {
-public:
+  public:
     enum class LifeState : int { live = 0, dead = 1 };
 
     static inline Player* instance = nullptr;
@@ -108,7 +108,7 @@ public:
     int ArmorPowerTotal() const { return armorPowerTotal ? armorPowerTotal() : 0; }
     Node* SelectedFigure() const;
 
-private:
+  private:
     void FinishWasHit(MonsterLocation* _monsterLocation, FinishedAttack _callback, bool _blocked,
                       bool _withSound, int _strength);
     void PlayAnimation(const char* state);

@@ -19,7 +19,7 @@ struct Treasure;
 struct Equipment;
 
 class RewardsManager final : public Behaviour {
-public:
+  public:
     static inline RewardsManager* instance = nullptr;
 
     // 10 tiles a second.

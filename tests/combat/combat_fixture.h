@@ -27,7 +27,7 @@
 namespace ashgrove::testing {
 
 class CombatFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         LoadSave::Install(&store);

@@ -130,7 +130,8 @@ TEST_F(FightTest, AWellAfterAKillDoesNotPayTheKillAgain) {
     RunUntilIdle();
     ASSERT_EQ(Globals::playerStats.exp[0], 2);
     // A harmful well finishes through the fight's end.
-    player->HitPlayer(3, [this] { fight->FinishAttack(); }, true, nullptr);
+    player->HitPlayer(
+        3, [this] { fight->FinishAttack(); }, true, nullptr);
     Run(1.0f);
     EXPECT_EQ(player->HP, 37);
     EXPECT_EQ(Globals::playerStats.exp[0], 2);
@@ -157,8 +158,7 @@ struct ReviveCase {
     int expectHP;
 };
 
-class ReincarnationTest : public CombatFixture, public ::testing::WithParamInterface<ReviveCase> {
-};
+class ReincarnationTest : public CombatFixture, public ::testing::WithParamInterface<ReviveCase> {};
 
 TEST_P(ReincarnationTest, RevivesOnceWithAShareOfFullHealth) {
     const ReviveCase& c = GetParam();

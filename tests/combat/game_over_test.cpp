@@ -6,7 +6,7 @@ namespace ashgrove::testing {
 namespace {
 
 class GameOverTest : public CombatFixture {
-protected:
+  protected:
     void SetUp() override {
         CombatFixture::SetUp();
         Node& panel = scene->AddChild("Panel");
@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(GameOver, GemsLineTest,
                          ::testing::Values(GemsCase{12, "10 (<color=#0F0>12</color>)", true},
                                            GemsCase{10, "10 (<color=#0F0>10</color>)", true},
                                            GemsCase{9, "10 (<color=#F00>9</color>)", false},
-                                           GemsCase{1234, "10 (<color=#0F0>1,234</color>)",
-                                                    true}));
+                                           GemsCase{1234, "10 (<color=#0F0>1,234</color>)", true}));
 
 TEST_F(GameOverTest, GemRevivalsAtARisingPrice) {
     Globals::playerStats.gems = {27};

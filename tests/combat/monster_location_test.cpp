@@ -46,7 +46,8 @@ TEST_P(PercentHitTest, PowerHitIsAShareOfTheStartingHPAndAtLeastOne) {
     const PercentCase& c = GetParam();
     PlaceMonster(c.initialHP, 1);
     bool done = false;
-    slot().WasHit(false, [&] { done = true; }, false, c.percent);
+    slot().WasHit(
+        false, [&] { done = true; }, false, c.percent);
     EXPECT_TRUE(done);  // a power's hit has no waits
     EXPECT_EQ(slot().monsterHP, c.initialHP - c.expectDamage);
     EXPECT_EQ(slot().hitCount, 1);

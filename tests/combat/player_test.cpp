@@ -77,7 +77,8 @@ TEST_F(PlayerTest, PoisonTrapIgnoresShieldsAndInvincibility) {
     player->SetInvincibleFor(3);
     player->SetShield1(15);
     bool finished = false;
-    player->HitPlayer(5, [&] { finished = true; }, true, nullptr);
+    player->HitPlayer(
+        5, [&] { finished = true; }, true, nullptr);
     Run(1.0f);
     EXPECT_TRUE(finished);
     EXPECT_EQ(player->HP, 35);
@@ -125,10 +126,10 @@ TEST_P(RageTest, AddsARoundedShareAndTakesExactlyThatAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, RageTest,
-                         ::testing::Values(RageCase{7, 1, 4},   // round(3.5) is 4
-                                           RageCase{5, 1, 2},   // round(2.5) is 2
+                         ::testing::Values(RageCase{7, 1, 4},                     // round(3.5) is 4
+                                           RageCase{5, 1, 2},                     // round(2.5) is 2
                                            RageCase{4, 2, 3}, RageCase{6, 2, 4},  // 4.5 -> 4
-                                           RageCase{10, 2, 8}));  // 7.5 -> 8
+                                           RageCase{10, 2, 8}));                  // 7.5 -> 8
 
 TEST_F(PlayerTest, SecondRageCountsTheFirst) {
     player->strength = 8;

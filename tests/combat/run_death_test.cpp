@@ -33,7 +33,7 @@ const Content& Shipped() {
 }
 
 class DeathRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         LoadSave::Install(&store);

@@ -18,7 +18,7 @@ namespace ashgrove::testing {
 namespace {
 
 class WiringTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         LoadSave::Install(&store);

@@ -11,11 +11,11 @@ namespace ashgrove::testing {
 namespace {
 
 class RewardsTest : public CombatFixture {
-protected:
+  protected:
     // What the store holds after `change` and then `saves` on a fresh store from the same
     // starting record: the keys and values the operation must write, no more.
     std::map<std::string, StoreValue, std::less<>> Expected(const std::function<void()>& change,
-                                                           const std::function<void()>& saves) {
+                                                            const std::function<void()>& saves) {
         MemoryStore reference;
         const PlayerStats saved = Globals::playerStats;
         LoadSave::Install(&reference);
@@ -60,12 +60,11 @@ TEST_F(RewardsTest, BatchedGoldSurvivesACrashAsAWhole) {
     rewards->RewardGold(40);
     store.SimulateCrash();
     // Both the balance and its statistic were committed together.
-    const auto expected = Expected(
-        [] {},
-        [] {
-            LoadSave::SaveStatistics(true);
-            LoadSave::SaveGold(true);
-        });
+    const auto expected = Expected([] {},
+                                   [] {
+                                       LoadSave::SaveStatistics(true);
+                                       LoadSave::SaveGold(true);
+                                   });
     EXPECT_EQ(store.Durable(), expected);
 }
 
@@ -124,12 +123,12 @@ TEST_F(RewardsTest, EquipmentFoundOrUpgradedChangesNoStatistic) {
     Equipment sword;
     sword.index = 2;
     Globals::playerStats.equipmentLevels = {0, 4, 0};
-    const auto expected = Expected([] { Globals::playerStats.equipmentLevels[1] += 1; },
-                                   [] {
-                                       LoadSave::SaveIndexedArray(
-                                           3, Globals::playerStats.equipmentLevels,
-                                           "EquipmentLevels", true);
-                                   });
+    const auto expected =
+        Expected([] { Globals::playerStats.equipmentLevels[1] += 1; },
+                 [] {
+                     LoadSave::SaveIndexedArray(3, Globals::playerStats.equipmentLevels,
+                                                "EquipmentLevels", true);
+                 });
     rewards->RewardEquipment(sword);
     EXPECT_EQ(Globals::playerStats.equipmentLevels[1], 5);
     EXPECT_EQ(store.Durable(), expected);
@@ -164,7 +163,7 @@ TEST_F(RewardsTest, HudTexts) {
 }
 
 class PickTreasureTest : public RewardsTest {
-protected:
+  protected:
     void SetUp() override {
         RewardsTest::SetUp();
         goldText = &scene->AddChild("GoldText");
