@@ -5,7 +5,7 @@
 #include "core/game_manager.h"
 #include "core/globals.h"
 #include "core/object_links.h"
-#include "progression/rewards_manager.h"
+#include "dungeon/in_game_menu.h"
 #include "ui/layouts/dungeon_layout.h"
 #include "ui/main_menu.h"
 
@@ -13,9 +13,6 @@ namespace ashgrove {
 namespace {
 
 void WireAreaSlots(DungeonSlots& slots) {
-    slots.refreshHud = [] {
-        if (RewardsManager::instance != nullptr) RewardsManager::instance->RefreshAll(false);
-    };
     slots.refreshArtefacts = [] {
         ArtefactSeams* seams = ArtefactSeams::instance;
         if (seams != nullptr && seams->refreshArtefactSlots) seams->refreshArtefactSlots();
@@ -38,9 +35,11 @@ void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
         if (Node* line = gameSceneRoot.Find("DungeonMessage")) links->dungeonMessage = line;
         if (!links->keyHolder) links->keyHolder = area.keyHolder;
     }
-    area.slots.hideHud = [] {
-        GameManager* game = GameManager::instance;
-        if (game != nullptr && game->slots.hideHud) game->slots.hideHud();
+    manager.slots.showHud = [] {
+        if (InGameMenu::instance != nullptr) InGameMenu::instance->ToggleInGameMenu(true);
+    };
+    manager.slots.hideHud = [] {
+        if (InGameMenu::instance != nullptr) InGameMenu::instance->ToggleInGameMenu(false);
     };
     manager.slots.enterDungeon = [] {
         AreaManager* dungeon = AreaManager::instance;

@@ -8,6 +8,7 @@
 #include "combat/monsters_manager.h"
 #include "core/globals.h"
 #include "dungeon/area.h"
+#include "dungeon/in_game_menu.h"
 #include "dungeon/location_info.h"
 #include "dungeon/treasure_markers.h"
 #include "platform/engine.h"
@@ -151,7 +152,7 @@ void AreaManager::PlayDungeon() {
         return;
     }
     ++floorSerial_;
-    Run(slots.refreshHud);
+    if (InGameMenu::instance != nullptr) InGameMenu::instance->Refresh();
     ResetRunObjects();
     Run(slots.resetSpecialEncounters);
     ResetOverlays();
@@ -179,7 +180,7 @@ void AreaManager::PlayDungeon() {
 
     if (Node* d = dungeonRoot.get()) d->SetActive(true);
     if (Node* i = locationItemsRoot.get()) i->SetActive(true);
-    Run(slots.showFloorBanner);
+    if (InGameMenu::instance != nullptr) InGameMenu::instance->ShowDungeonFloorInfo();
     if (fader != nullptr) fader->Go(false, 1.0f, 0.25f);
 }
 

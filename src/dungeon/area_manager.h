@@ -23,7 +23,7 @@ struct Monster;
 struct TileSet;
 
 // Steps that belong to parts of the game built elsewhere (artefact powers, ads, local quests,
-// the encounter windows, the HUD and the main menu). An empty slot is skipped; one that
+// the encounter windows and the main menu). An empty slot is skipped; one that
 // answers a question answers "no" while empty.
 struct DungeonSlots {
     // Artefact powers.
@@ -46,10 +46,7 @@ struct DungeonSlots {
     std::function<void(Location&)> fireSpell;
     std::function<void()> setWizardDiscount;       // discount 0.55 when a wizard is rolled
     std::function<void()> resetSpecialEncounters;  // hides the teleport figure
-    // HUD and menus.
-    std::function<void()> refreshHud;
-    std::function<void()> showFloorBanner;
-    std::function<void()> hideHud;
+    // Menus.
     std::function<void()> showMainMenu;
     std::function<void()> resumeGameManager;  // the game manager's per-frame step back on
     std::function<void()> showReviewDialog;

@@ -9,6 +9,7 @@
 #include "core/object_links.h"
 #include "dungeon/area.h"
 #include "dungeon/area_manager.h"
+#include "dungeon/in_game_menu.h"
 #include "dungeon/treasure_markers.h"
 #include "persistence/load_save.h"
 #include "platform/engine.h"
@@ -170,7 +171,7 @@ void AreaManager::LeaveDungeon() {
     if (MonstersManager::instance != nullptr) MonstersManager::instance->ResetMonsters();
     auto back = [this] {
         if (fader != nullptr) fader->Go(false, 1.0f, 0.5f);
-        Run(slots.hideHud);
+        if (InGameMenu::instance != nullptr) InGameMenu::instance->ToggleInGameMenu(false);
         Deactivate();
         Run(slots.showMainMenu);
         if (GameManager::instance != nullptr) GameManager::instance->enabled = true;

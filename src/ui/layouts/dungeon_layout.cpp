@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "ui/motion/fades.h"
 #include "ui/motion/menu_window.h"
+#include "ui/motion/moves.h"
 
 namespace ashgrove {
 namespace {
@@ -137,6 +139,72 @@ MenuWindow& BuildReviewDialog(Engine& engine, Node& parent) {
     return window;
 }
 
+// Puts `n` behind its siblings, keeping their order: the floor is drawn under the figures and
+// windows that other parts of the scene add beside it, whichever is built first.
+void SendToBack(Node& n) {
+    Node* parent = n.Parent();
+    if (parent == nullptr) return;
+    std::vector<Node*> others;
+    for (const auto& child : parent->Children()) {
+        if (child.get() != &n) others.push_back(child.get());
+    }
+    for (Node* other : others) other->SetAsLastSibling();
+}
+
+MenuMoveTo& SlidingPanel(Engine& engine, Node& parent, const std::string& name, Vec2 size,
+                         Vec3 on, Vec3 off) {
+    Node& panel = AddImageNode(parent, name, size, "hud_" + name, false);
+    panel.localPosition = off;
+    auto& move = panel.AddBehaviour<MenuMoveTo>(engine);
+    move.onScreenPos = on;
+    move.offScreenPos = off;
+    return move;
+}
+
+void BuildInGameMenu(Engine& engine, Node& parent, DungeonObjects& objects) {
+    Node& root = parent.AddChild("InGameMenu");
+    objects.inGameMenu = std::make_unique<InGameMenu>(engine);
+    InGameMenu& hud = *objects.inGameMenu;
+    Node& back = parent.AddChild("DungeonBackground");
+    hud.dungBgr = AddImageNode(back, "DungBgr", {kCanvasWidth, kCanvasHeight}, "", true);
+    hud.upperBgr = AddImageNode(back, "UpperBgr", {kCanvasWidth, 200.0f}, "", true);
+    hud.upperBgr->localPosition = {0.0f, 380.0f, 0.0f};
+    hud.topBgr = &SlidingPanel(engine, root, "TopBgr", {kCanvasWidth, 120.0f},
+                               {0.0f, 420.0f, 0.0f}, {0.0f, 620.0f, 0.0f});
+    hud.bottomBgr = &SlidingPanel(engine, root, "BottomBgr", {kCanvasWidth, 160.0f},
+                                  {0.0f, -400.0f, 0.0f}, {0.0f, -640.0f, 0.0f});
+    hud.inGameStats = &SlidingPanel(engine, root, "InGameStats", {kCanvasWidth, 120.0f},
+                                    {0.0f, -330.0f, 0.0f}, {0.0f, -600.0f, 0.0f});
+    hud.gameInfoPanel = &SlidingPanel(engine, root, "GameInfoPanel", {kCanvasWidth, 90.0f},
+                                      {0.0f, 330.0f, 0.0f}, {0.0f, 600.0f, 0.0f});
+    Node& info = *hud.gameInfoPanel->node();
+    hud.progressBar = AddImageNode(info, "ProgressBar", {300.0f, 24.0f}, "", true);
+    hud.dungeonInfo = AddImageNode(info, "DungeonInfo", {300.0f, 24.0f}, "progress_fill", true);
+    hud.floorDivision = AddImageNode(info, "FloorDivision", {300.0f, 24.0f}, "", true);
+    hud.FloorStepsDefault = "progress_steps";
+    hud.floorText = AddTextNode(info, "FloorText", {180.0f, 0.0f, 0.0f}, 20);
+    hud.closeCross = AddImageNode(info, "CloseCross", {40.0f, 40.0f}, "", true);
+    hud.closeCross->localPosition = {230.0f, 0.0f, 0.0f};
+    hud.topBgrImage = AddImageNode(root, "TopBgrImage", {kCanvasWidth, 60.0f}, "", false);
+    hud.questsInGame = root.AddChild("QuestsInGame");
+    hud.progressNormal = "progress_normal";
+    hud.progressInfinite = "progress_infinite";
+    hud.closeNormal = "close_normal";
+    hud.closeInfinite = "close_infinite";
+    const char* seasons[] = {"spring", "summer", "autumn", "winter"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string s = seasons[i];
+        hud.bgrNormal[i] = "dungeon_bgr_" + s;
+        hud.bgrInfinite[i] = "dungeon_bgr_infinite_" + s;
+        hud.upperBgrNormal[i] = "upper_bgr_" + s;
+        hud.upperBgrInfinite[i] = "upper_bgr_infinite_" + s;
+    }
+    Node& banner = AddImageNode(root, "FloorBanner", {300.0f, 70.0f}, "floor_banner", false);
+    hud.dungeonFloorInfoText = AddTextNode(banner, "Text", {}, 30);
+    hud.dungeonFloorInfo = &banner.AddBehaviour<FadeScaleMove>(engine);
+    hud.Start();
+}
+
 }  // namespace
 
 DungeonObjects::DungeonObjects(Engine& engine, Node* node) : Behaviour(engine, node) {}
@@ -144,6 +212,7 @@ DungeonObjects::DungeonObjects(Engine& engine, Node* node) : Behaviour(engine, n
 DungeonObjects::~DungeonObjects() {
     // The grid first: its tiles refer to the markers.
     areaManager.reset();
+    inGameMenu.reset();
     markers.reset();
     message.reset();
 }
@@ -151,6 +220,7 @@ DungeonObjects::~DungeonObjects() {
 DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
                                    const DungeonLayoutOptions& options) {
     auto& objects = parent.AddBehaviour<DungeonObjects>(engine);
+    BuildInGameMenu(engine, parent, objects);
     Node& dungeon = parent.AddChild("Dungeon");
     objects.markers = std::make_unique<TreasureMarkers>();
     objects.areaManager = std::make_unique<AreaManager>(engine);
@@ -180,6 +250,9 @@ DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
                                 false);
     holder.localPosition = {220.0f, 420.0f, 0.0f};
     area.keyHolder = holder;
+
+    SendToBack(dungeon);
+    if (Node* back = parent.Find("DungeonBackground")) SendToBack(*back);
 
     // Tiles go under their own group so that the groups above stay on top of them.
     area.dungeonRoot = tiles;

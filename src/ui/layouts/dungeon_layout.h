@@ -6,6 +6,7 @@
 
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_message.h"
+#include "dungeon/in_game_menu.h"
 #include "dungeon/treasure_markers.h"
 #include "platform/behaviour.h"
 
@@ -22,6 +23,7 @@ public:
     std::unique_ptr<TreasureMarkers> markers;
     std::unique_ptr<AreaManager> areaManager;
     std::unique_ptr<DungeonMessage> message;
+    std::unique_ptr<InGameMenu> inGameMenu;
 };
 
 struct DungeonLayoutOptions {
@@ -32,8 +34,9 @@ struct DungeonLayoutOptions {
     std::string keySprite = "key";
 };
 
-// Builds everything under `parent` (a node named "Dungeon" for the grid and one named
-// "DungeonMessage" for the message line), runs AreaManager::Init and the marker pool's Init.
+// Builds everything under `parent` ("InGameMenu" for the HUD, "Dungeon" for the grid,
+// "DungeonMessage" for the message line, "ReviewDialog", "DungeonFader"), runs
+// AreaManager::Init, the marker pool's Init and the HUD's start.
 DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
                                    const DungeonLayoutOptions& options = {});
 
