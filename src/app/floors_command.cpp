@@ -152,6 +152,10 @@ FloorRoller::FloorRoller(const Content& content, int hero) {
     DungeonObjects& objects = BuildDungeonLayout(engine_, scene);
     manager_ = objects.areaManager.get();
     manager_->TileSets = &content.tileSets;
+    manager_->spells = content.spells;
+    if (!content.specialEncounters.empty()) {
+        manager_->specialEncounters = content.specialEncounters;
+    }
     manager_->slots.isAdReady = [this] { return adsReady; };
 }
 

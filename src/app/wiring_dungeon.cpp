@@ -29,6 +29,10 @@ void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
     AreaManager& area = *objects.areaManager;
     if (const Content* content = Content::instance) {
         area.TileSets = &content->tileSets;
+        area.spells = content->spells;
+        if (!content->specialEncounters.empty()) {
+            area.specialEncounters = content->specialEncounters;
+        }
     }
     WireAreaSlots(area.slots);
     if (ObjectLinks* links = ObjectLinks::instance) {

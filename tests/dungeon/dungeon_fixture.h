@@ -31,15 +31,6 @@ inline const Content& FixtureContent() {
     return content;
 }
 
-// The spells that the fixture areas name.
-inline std::vector<Spell> FixtureSpells() {
-    return {{"Bomb", "spell_bomb", ArtefactPower::p10_hitMonstersAround, true, ""},
-            {"Poison Cloud", "spell_poison", ArtefactPower::malus01_poisonCloud, true, ""},
-            {"Rage", "spell_rage", ArtefactPower::spell_rage1, true, ""},
-            {"Greater Rage", "spell_rage2", ArtefactPower::spell_rage2, true, ""},
-            {"Frost Armour", "spell_shield", ArtefactPower::spell_shield1, false, ""}};
-}
-
 class DungeonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +48,8 @@ protected:
         objects = &BuildDungeonLayout(engine, scene);
         manager = objects->areaManager.get();
         manager->TileSets = &FixtureContent().tileSets;
-        manager->spells = FixtureSpells();
+        manager->spells = FixtureContent().spells;
+        manager->specialEncounters = FixtureContent().specialEncounters;
         manager->slots.isAdReady = [this] { return adReady; };
         backend.Advance(1.1);  // the grid hides itself after its first second
     }
