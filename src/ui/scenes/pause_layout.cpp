@@ -1,0 +1,73 @@
+#include "ui/scenes/pause_layout.h"
+
+#include "core/game_manager.h"
+#include "platform/engine.h"
+#include "ui/motion/menu_window.h"
+#include "ui/pause_menu.h"
+#include "ui/scenes/menu_widgets.h"
+#include "ui/scenes/scene_object.h"
+#include "ui/scenes/scene_widgets.h"
+
+namespace ashgrove {
+namespace {
+
+void BuildLeaveConfirmation(Engine& engine, Node& parent, PauseMenu& pause) {
+    MenuWindowNodes w = AddMenuWindow(engine, parent, "LeaveDungeon", {440.0f, 360.0f});
+    Node& panel = *w.panel;
+    AddFittedLabel(panel, "Text", {0.0f, 60.0f, 0.0f}, {380.0f, 140.0f},
+                   "Leave the dungeon? This run ends here.", 26);
+    AddMenuButton(panel, "Leave", {-100.0f, -100.0f, 0.0f}, {180.0f, 64.0f}, "Leave", 26,
+                  [&pause] { pause.ConfirmLeaveDungeon(); });
+    Node& stay = AddMenuButton(panel, "Stay", {100.0f, -100.0f, 0.0f}, {180.0f, 64.0f}, "Stay", 26,
+                               [&pause] { pause.CancelLeaveDungeon(); });
+    w.window->closeButton = stay;
+    w.window->Awake();
+    pause.leaveDungeonWindow = w.window;
+}
+
+Node& AddPauseButton(Node& parent) {
+    Node& button = AddPanel(parent, "PauseButton", {kHalfW - 44.0f, kHalfH - 44.0f, 0.0f},
+                            {64.0f, 64.0f}, "pause");
+    button.image()->raycastTarget = true;
+    button.AddButton();
+    button.SetActive(false);
+    return button;
+}
+
+// Shown while a run is played (the game manager's own step is off exactly then) and the pause
+// window is not up.
+void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
+    button.AddButton().onClick = [&pause] { pause.Show(); };
+    // The watcher lives on a node of its own: a hidden node's behaviours do not run.
+    Node& watcher = button.Parent()->AddChild("PauseButtonState");
+    watcher.AddBehaviour<UpdateHook>(engine, [shown = NodeRef(button), &pause](float) {
+        Node* b = shown.get();
+        if (b == nullptr) return;
+        const GameManager* game = GameManager::instance;
+        const bool inRun = game != nullptr && game->Started() && !game->enabled;
+        b->SetActive(inRun && !pause.IsShown());
+    });
+}
+
+}  // namespace
+
+PauseMenu& BuildPauseMenu(Engine& engine, Node& parent) {
+    // Below the windows, so that the pause window's backdrop covers it.
+    Node& pauseButton = AddPauseButton(parent);
+    MenuWindowNodes w = AddMenuWindow(engine, parent, "PauseMenu", {420.0f, 420.0f});
+    auto& pause = AttachObject<PauseMenu>(engine, *w.root);
+    pause.menuWindow = w.window;
+    Node& panel = *w.panel;
+    AddFittedLabel(panel, "Title", {0.0f, 150.0f, 0.0f}, {300.0f, 56.0f}, "Paused", 34);
+    Node& resume = AddMenuButton(panel, "Resume", {0.0f, 40.0f, 0.0f}, {260.0f, 64.0f}, "Resume",
+                                 26, [&pause] { pause.Hide(); });
+    AddMenuButton(panel, "LeaveDungeon", {0.0f, -60.0f, 0.0f}, {260.0f, 64.0f}, "Leave dungeon", 26,
+                  [&pause] { pause.PauseGameButton(); });
+    w.window->closeButton = resume;
+    w.window->Awake();
+    BuildLeaveConfirmation(engine, parent, pause);
+    FollowRun(engine, pauseButton, pause);
+    return pause;
+}
+
+}  // namespace ashgrove
