@@ -300,9 +300,18 @@ void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
 
 void AreaManager::EnableLocationAround(int row, int column) {
     Location* tile = Tile(row, column);
-    if (tile != nullptr && tile->type == Location::Type::active &&
-        tile->state == Location::State::hidden) {
+    if (tile == nullptr || tile->type != Location::Type::active) return;
+    if (tile->state == Location::State::hidden) {
         tile->EnableLocation(true);
+        return;
+    }
+    // A covered tile locked while still out of reach becomes reachable when a neighbour is
+    // uncovered; without this it would return to hidden when the lock goes, and a tile whose
+    // neighbours are all uncovered by then (the stairs, the key holder) could never be reached.
+    if (tile->state == Location::State::locked && tile->lastState == Location::State::hidden) {
+        tile->lastState = Location::State::enabled;
+        tile->lastEventTriggerEnabled = true;
+        tile->SetLocationSprite(nullptr, true, false);
     }
 }
 

@@ -85,6 +85,28 @@ TEST_F(TileTest, CoveredTileBetweenTwoMonstersUnlocksOnlyAfterBoth) {
     EXPECT_TRUE(middle.AnswersTaps());
 }
 
+TEST_F(TileTest, TileLockedOutOfReachIsReachableOnceUnlocked) {
+    // A monster shown without its neighbours being enabled (as a reveal from outside the tap
+    // path would) locks a covered tile that is still out of reach; then a neighbour of that
+    // tile is uncovered while the lock holds.
+    Location& monster = Beside(1, 1);
+    PutMonster(monster);
+    monster.state = S::enabled;
+    monster.ShowLocation(0.0f, false);
+    Location& locked = Beside(1, 0);  // enabled before the lock: comes back enabled anyway
+    Location& far = Beside(2, 1);
+    ASSERT_EQ(far.state, S::locked);
+    ASSERT_EQ(far.lastState, S::hidden);
+    // Uncover the tile left of `far` while the lock holds.
+    Location& left = Beside(2, 0);
+    left.state = S::enabled;
+    manager->EvaluateSelectedLocation(left);
+    monsters->LockUnlockLocationsAround(monster, false);
+    EXPECT_EQ(far.state, S::enabled);
+    EXPECT_TRUE(far.AnswersTaps());
+    EXPECT_EQ(locked.state, S::enabled);
+}
+
 TEST_F(TileTest, UncoveredTilesAreNeverLocked) {
     entry->LockLoc();
     EXPECT_EQ(entry->state, S::shown);
