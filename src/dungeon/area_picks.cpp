@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "combat/monster.h"
+#include "combat/monsters_manager.h"
 #include "core/globals.h"
 #include "platform/random.h"
 
@@ -108,6 +109,16 @@ const Monster* AreaPicks::FindMonsterTemplate(const std::vector<Monster>& _base,
     const auto i = WeightedPick(eligible, [](const Monster* m) { return m->weight; });
     if (i) return eligible[static_cast<std::size_t>(*i)];
     return _base.empty() ? nullptr : &_base.front();
+}
+
+MonsterInstance* AreaPicks::FindMonsterByWeight(bool _dungeon, bool _boss, bool _inclTileSets) {
+    (void)_dungeon;
+    (void)_boss;
+    MonstersManager* pool = MonstersManager::instance;
+    if (pool == nullptr) return nullptr;
+    const Monster* tmpl =
+        FindMonsterTemplate(pool->monsterTemplates, Globals::ActualTileSet, _inclTileSets);
+    return tmpl != nullptr ? &pool->GetMonsterInstance(*tmpl) : nullptr;
 }
 
 const Monster* AreaPicks::FindMonsterByIndex(const std::vector<Monster>& _base,

@@ -11,6 +11,7 @@
 namespace ashgrove {
 
 struct Monster;
+struct MonsterInstance;
 struct TileSet;
 
 class AreaPicks {
@@ -36,6 +37,10 @@ public:
     // monster pool's job.
     static const Monster* FindMonsterTemplate(const std::vector<Monster>& _base,
                                               const TileSet* _tileSet, bool _inclTileSets);
+    // The template pick over the monster pool's base list and Globals::ActualTileSet, turned
+    // into a free pool instance; the first two arguments do not enter the pick. nullptr
+    // without a pool or templates.
+    static MonsterInstance* FindMonsterByWeight(bool _dungeon, bool _boss, bool _inclTileSets);
     static const Monster* FindMonsterByIndex(const std::vector<Monster>& _base,
                                              const TileSet* _tileSet, int _index);
 

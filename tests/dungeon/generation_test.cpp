@@ -249,6 +249,17 @@ TEST_F(DungeonTest, MonsterPickFallsBackToTheFirstTemplate) {
     EXPECT_EQ(AreaPicks::FindMonsterByIndex(base, nullptr, 9), nullptr);
 }
 
+TEST_F(DungeonTest, MonsterByWeightIsAFreePoolInstanceOfAnEligibleKind) {
+    Globals::actualDungeon = 1;
+    Globals::ActualTileSet = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        MonsterInstance* m = AreaPicks::FindMonsterByWeight(true, false, true);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->assigned);
+        EXPECT_LE(m->minDungeon, 1);
+    }
+}
+
 TEST_F(DungeonTest, GetMonstersWalksDiagonallyOverUncoveredMonsters) {
     Random::SeedAll(5);
     Roll(1, 1);
