@@ -51,7 +51,7 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
     AddPanel(window, "World", {}, {kCanvasWidth, kCanvasHeight}, "menu_world");
     menu.titleScreen = AddLabel(window, "TitleArt", {0, 360, 0}, {500, 80}, "Ashgrove", 48);
     menu.playButton = AddButton(window, "Play", {0, -120, 0}, {220, 72}, "Play", [] {
-        // Until the dungeon list is part of the game, Play enters the next unfinished dungeon.
+        // Without the dungeon list in the scene, Play enters the next unfinished dungeon.
         if (GameManager::instance) {
             Globals::infiniteDungeon = false;
             GameManager::instance->StartGame(Globals::playerStats.finishedDungeon + 1);
@@ -82,12 +82,21 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
 
     Node& buttons = window.AddChild("MenuButtons");
     const float y = -kHalfH + 70;
-    menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Facebook", {-175, y, 0}, "Facebook",
+    menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Facebook", {-175, y, 0},
+                                                 "Facebook",
                                                  [&manager] { manager.OpenFacebook(); }));
     menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Twitter", {0, y, 0}, "Twitter",
                                                  [&manager] { manager.OpenTwitter(); }));
     menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Rate", {175, y, 0}, "Rate us",
                                                  [&manager] { manager.OpenGooglePlay(); }));
+}
+
+MenuMoveTo& AddOptionsButton(Engine& engine, MainMenu& menu, std::function<void()> onClick) {
+    Node* window = menu.window.get();
+    MenuMoveTo& slide = AddSlidingButton(engine, window ? *window : engine.Root(), "Options",
+                                         {0, -215, 0}, "Options", std::move(onClick));
+    menu.optionsButton = &slide;
+    return slide;
 }
 
 }  // namespace ashgrove
