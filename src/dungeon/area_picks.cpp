@@ -13,7 +13,8 @@ namespace {
 
 // The walk over the weights: the first entry whose running sum passes the draw.
 template <class List, class WeightOf>
-std::optional<int> WeightedPick(const List& list, WeightOf weightOf) {
+std::optional<int> WeightedPick(const List& list, WeightOf weightOf,
+                                RandomStream& stream = Random::Rules()) {
     std::int64_t total = 0;
     for (const auto& entry : list) {
         const int w = weightOf(entry);
@@ -21,7 +22,7 @@ std::optional<int> WeightedPick(const List& list, WeightOf weightOf) {
     }
     if (total <= 0) return std::nullopt;
     const int sum = total > INT_MAX ? INT_MAX : static_cast<int>(total);
-    const int a = Random::Rules().Range(0, sum);
+    const int a = stream.Range(0, sum);
     std::int64_t running = 0;
     int index = 0;
     for (const auto& entry : list) {
@@ -59,8 +60,9 @@ std::optional<int> AreaPicks::PickIndex(const std::vector<int>& weights) {
     return WeightedPick(weights, [](int w) { return w; });
 }
 
-std::optional<int> AreaPicks::FindIndexByWeight(const std::vector<Area::LocationConfig>& _list) {
-    return WeightedPick(_list, [](const Area::LocationConfig& e) { return e.weight; });
+std::optional<int> AreaPicks::FindIndexByWeight(const std::vector<Area::LocationConfig>& _list,
+                                                RandomStream& stream) {
+    return WeightedPick(_list, [](const Area::LocationConfig& e) { return e.weight; }, stream);
 }
 
 const Treasure* AreaPicks::FindTreasureByWeight(const std::vector<Area::TreasuresInArea>& _array) {
@@ -136,12 +138,12 @@ const Monster* AreaPicks::FindMonsterByIndex(const std::vector<Monster>& _base,
 std::string AreaPicks::GetSprite(int _arrayIndex, const Area& _area,
                                  const std::vector<Area::LocationConfig>* _spriteArray) {
     if (_spriteArray != nullptr) {
-        const auto i = FindIndexByWeight(*_spriteArray);
+        const auto i = FindIndexByWeight(*_spriteArray, Random::Cosmetic());
         return i ? (*_spriteArray)[static_cast<std::size_t>(*i)].locationSprite : std::string();
     }
     const auto& season = SeasonList(_area);
     if (_arrayIndex == -1) {
-        const auto i = FindIndexByWeight(season);
+        const auto i = FindIndexByWeight(season, Random::Cosmetic());
         return i ? season[static_cast<std::size_t>(*i)].locationSprite : std::string();
     }
     if (_arrayIndex < 0 || static_cast<std::size_t>(_arrayIndex) >= season.size()) return {};

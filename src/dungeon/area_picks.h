@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dungeon/area.h"
+#include "platform/random.h"
 
 namespace ashgrove {
 
@@ -20,7 +21,8 @@ public:
     // Negative weights count as 0.
     static std::optional<int> PickIndex(const std::vector<int>& weights);
 
-    static std::optional<int> FindIndexByWeight(const std::vector<Area::LocationConfig>& _list);
+    static std::optional<int> FindIndexByWeight(const std::vector<Area::LocationConfig>& _list,
+                                                RandomStream& stream = Random::Rules());
     static const Treasure* FindTreasureByWeight(const std::vector<Area::TreasuresInArea>& _array);
     // Each entry weighs 10 up to weight 100 and 40 from 101.
     static const Treasure* FindTreasureByWeightForShop(
@@ -45,7 +47,8 @@ public:
                                              const TileSet* _tileSet, int _index);
 
     // A picture from the list (weighted), or, with no list, from the area's season list: index
-    // -1 weighted, else the element at the index. "" when nothing can be chosen.
+    // -1 weighted, else the element at the index. "" when nothing can be chosen. Pictures only
+    // change the looks, so they draw from the cosmetic stream.
     static std::string GetSprite(int _arrayIndex, const Area& _area,
                                  const std::vector<Area::LocationConfig>* _spriteArray);
     // GetSprite, the list replaced by the covered (hidden) or floor pictures of `_tileSet`, the

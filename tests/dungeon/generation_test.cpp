@@ -199,6 +199,28 @@ TEST_F(DungeonTest, WeightedPickWithoutWeightGivesNone) {
     for (int i = 0; i < 200; ++i) EXPECT_EQ(AreaPicks::PickIndex({0, 3, 0}), 1);
 }
 
+TEST_F(DungeonTest, PicturesDrawOnlyFromTheCosmeticStream) {
+    const auto rules = Random::Rules().Draws();
+    const auto cosmetic = Random::Cosmetic().Draws();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(AreaPicks::GetSprite(-1, area, &area.basicSpritesDungeon).empty());
+        EXPECT_FALSE(AreaPicks::GetSprite(-1, area, nullptr).empty());
+    }
+    EXPECT_EQ(Random::Rules().Draws(), rules);
+    EXPECT_GT(Random::Cosmetic().Draws(), cosmetic);
+    // The same seed gives the same floor whatever the pictures are.
+    Random::SeedAll(77);
+    Roll(1, 1);
+    std::vector<int> first;
+    ForEachTile([&](Location& t) { first.push_back(static_cast<int>(t.contains)); });
+    area.basicSpritesDungeon.push_back({"extra_floor", 500});
+    Random::SeedAll(77);
+    Roll(1, 1);
+    std::vector<int> second;
+    ForEachTile([&](Location& t) { second.push_back(static_cast<int>(t.contains)); });
+    EXPECT_EQ(first, second);
+}
+
 TEST_F(DungeonTest, ShopPickWeighsTenOrForty) {
     const Treasure* a = &FixtureContent().treasures[0];
     const Treasure* b = &FixtureContent().treasures[1];
