@@ -90,10 +90,10 @@ void AreaManager::Init() {
     }
     ResetOverlays();
     engine_.scheduler.Steps(lifetime_.Watch()).Wait(1.0f).Then([this] {
-        if (Node* d = dungeonRoot.get()) {
-            d->localPosition = {0.0f, -160.0f, 0.0f};
-            d->SetActive(false);
-        }
+        if (Node* d = dungeonRoot.get()) d->localPosition = {0.0f, -160.0f, 0.0f};
+        // A run started within the first second keeps its floor on screen.
+        if (floorSerial_ != 0) return;
+        if (Node* d = dungeonRoot.get()) d->SetActive(false);
         if (Node* i = locationItemsRoot.get()) i->SetActive(false);
     });
 }

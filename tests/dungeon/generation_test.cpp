@@ -117,6 +117,32 @@ TEST_F(DungeonTest, AReadyAdGivesImpsOnSomeFloors) {
     EXPECT_GT(imps, 0);
 }
 
+TEST(DungeonGrid, WaitsHiddenButARunStartedAtOnceStaysOnScreen) {
+    for (const bool startAtOnce : {false, true}) {
+        Globals::Reset();
+        Content::instance = &FixtureContent();
+        Area area = FixtureContent().areas.front();
+        MenuArea menu{1, &area, "a"};
+        Globals::actualMenuArea = &menu;
+        Engine engine;
+        HeadlessBackend backend(engine);
+        Node& scene = engine.Root().AddChild("Game");
+        auto& monsters = scene.AddBehaviour<MonstersManager>(engine);
+        monsters.monsterTemplates = FixtureContent().monsterTemplates;
+        monsters.Init();
+        AreaManager& manager = *BuildDungeonLayout(engine, scene).areaManager;
+        Globals::actualDungeon = 1;
+        Globals::actualDungeonFloor = 1;
+        if (startAtOnce) manager.PlayDungeon();
+        backend.Advance(1.1);
+        EXPECT_EQ(manager.dungeonRoot->ActiveSelf(), startAtOnce);
+        EXPECT_FLOAT_EQ(manager.dungeonRoot->localPosition.y, -160.0f);
+        engine.Root().DestroyChildren();
+        Content::instance = nullptr;
+    }
+    Globals::Reset();
+}
+
 TEST_F(DungeonTest, ForcedMonsterNeverTakesEntryOrStairs) {
     // Only treasure can be rolled, so the forced monster has no empty tile and, after its
     // first 100 tries, takes any tile but the entry and the stairs.
