@@ -113,6 +113,13 @@ TEST_F(RunTest, TapsAloneReachTheSecondFloor) {
     EXPECT_GE(area->monstersInDungeon, 1);
     EXPECT_FALSE(FightManager::instance->fighting());
     EXPECT_GT(Globals::playerStats.totalMonstersKilled, 0);
+
+    // Ending the run from the game manager switches the floor off.
+    game->FinishGame();
+    backend.Advance(1.5);
+    EXPECT_FALSE(area->dungeonRoot->ActiveSelf());
+    EXPECT_FALSE(area->locationItemsRoot->ActiveInHierarchy());
+    EXPECT_FALSE(area->keyHolder->ActiveSelf());
 }
 
 }  // namespace
