@@ -14,6 +14,7 @@ PauseMenu::~PauseMenu() {
 }
 
 void PauseMenu::Show(float delay) {
+    if (leaving_) return;
     shown_ = true;
     confirming_ = false;
     if (menuWindow != nullptr) menuWindow->Show(delay);
@@ -41,6 +42,7 @@ void PauseMenu::ConfirmLeaveDungeon() {
     // Only once per confirmation: a second tap during the fade would leave twice.
     if (!confirming_) return;
     confirming_ = false;
+    leaving_ = true;
     if (leaveDungeonWindow != nullptr) leaveDungeonWindow->Hide();
     Hide();
     if (leaveDungeon) {

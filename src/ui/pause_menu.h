@@ -24,6 +24,10 @@ class PauseMenu {
     void ConfirmLeaveDungeon();
     void CancelLeaveDungeon();
     bool IsShown() const { return shown_; }
+    // From the confirmation until the run has ended: the pause window stays shut meanwhile,
+    // so that the run cannot be left twice.
+    bool Leaving() const { return leaving_; }
+    void RunEnded() { leaving_ = false; }
 
     MenuWindow* menuWindow = nullptr;
     MenuWindow* leaveDungeonWindow = nullptr;
@@ -33,6 +37,7 @@ class PauseMenu {
   private:
     bool shown_ = false;
     bool confirming_ = false;
+    bool leaving_ = false;
 };
 
 }  // namespace ashgrove

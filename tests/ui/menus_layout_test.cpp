@@ -175,10 +175,7 @@ TEST_F(GameSceneMenusTest, FromTheTitleIntoARunAndOutThroughThePauseWindow) {
     Frames(40);
 
     int leaves = 0;
-    PauseMenu::instance->leaveDungeon = [&leaves] {
-        ++leaves;
-        GameManager::instance->enabled = true;
-    };
+    PauseMenu::instance->leaveDungeon = [&leaves] { ++leaves; };
     ASSERT_EQ(Tap("PauseButton"), TapResult::ok);
     Frames(30);
     EXPECT_FALSE(Scene().Find("PauseButton")->ActiveSelf());
@@ -186,8 +183,13 @@ TEST_F(GameSceneMenusTest, FromTheTitleIntoARunAndOutThroughThePauseWindow) {
     Frames(30);
     ASSERT_EQ(Tap("LeaveDungeon/Panel/Leave"), TapResult::ok);
     EXPECT_EQ(leaves, 1);
+    // The fade out of the run takes a while; the pause button stays away meanwhile.
     Frames(30);
     EXPECT_FALSE(Scene().Find("PauseButton")->ActiveSelf());
+    GameManager::instance->enabled = true;  // the run has ended
+    Frames(2);
+    EXPECT_FALSE(Scene().Find("PauseButton")->ActiveSelf());
+    EXPECT_FALSE(PauseMenu::instance->Leaving());
 }
 
 TEST_F(GameSceneMenusTest, TheHeroIsDrawnByTheLayeredFigures) {

@@ -40,10 +40,18 @@ TEST_F(PauseMenuTest, LeavingAsksFirstAndEndsTheRunOnce) {
     EXPECT_EQ(leaves, 1);
     pause.ConfirmLeaveDungeon();
     EXPECT_EQ(leaves, 1);
+    // While the run is being left the window stays shut.
+    pause.Show();
+    EXPECT_FALSE(pause.IsShown());
     Frames(30);
     EXPECT_FALSE(PanelShown("LeaveDungeon"));
     EXPECT_FALSE(PanelShown("PauseMenu"));
     EXPECT_FALSE(pause.IsShown());
+    // Outside a run the leaving is over.
+    EXPECT_FALSE(pause.Leaving());
+    pause.Show();
+    Frames(20);
+    EXPECT_TRUE(PanelShown("PauseMenu"));
 }
 
 TEST_F(PauseMenuTest, StayingKeepsTheRun) {

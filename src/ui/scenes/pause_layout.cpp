@@ -34,8 +34,8 @@ Node& AddPauseButton(Node& parent) {
     return button;
 }
 
-// Shown while a run is played (the game manager's own step is off exactly then) and the pause
-// window is not up.
+// Shown while a run is played (the game manager's own step is off exactly then), the pause
+// window is not up and the run is not being left.
 void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
     button.AddButton().onClick = [&pause] { pause.Show(); };
     // The watcher lives on a node of its own: a hidden node's behaviours do not run.
@@ -45,7 +45,8 @@ void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
         if (b == nullptr) return;
         const GameManager* game = GameManager::instance;
         const bool inRun = game != nullptr && game->Started() && !game->enabled;
-        b->SetActive(inRun && !pause.IsShown());
+        if (!inRun) pause.RunEnded();
+        b->SetActive(inRun && !pause.IsShown() && !pause.Leaving());
     });
 }
 
