@@ -1,6 +1,8 @@
 #include "app/wiring_dungeon.h"
 
 #include "combat/artefact_seams.h"
+#include "combat/hit_info.h"
+#include "combat/player.h"
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
@@ -22,6 +24,18 @@ void WireAreaSlots(DungeonSlots& slots) {
     };
 }
 
+// The selected hero's figure at the hero anchor, shifted by a tile set's offset (in tiles).
+void PlaceHero(Vec2 offset) {
+    const Player* player = Player::instance;
+    const int hero = Globals::playerStats.selectedChar;
+    if (player == nullptr || hero < 1 || hero > NumberOfHeroes) return;
+    Node* figure = player->playerCharacters[static_cast<std::size_t>(hero - 1)].get();
+    const Node* anchor = player->playerRT.get();
+    if (figure == nullptr || anchor == nullptr) return;
+    const Vec3 at = anchor->WorldPosition();
+    figure->SetWorldPosition({at.x + offset.x * kSceneUnit, at.y + offset.y * kSceneUnit, at.z});
+}
+
 }  // namespace
 
 void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
@@ -35,6 +49,13 @@ void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
         }
     }
     WireAreaSlots(area.slots);
+    if (InGameMenu* hud = objects.inGameMenu.get()) {
+        hud->placeHero = PlaceHero;
+        if (ObjectLinks* links = ObjectLinks::instance) {
+            hud->equipmentWarning = links->equipmentWarning;
+            hud->questsWarning = links->questsWarning;
+        }
+    }
     if (ObjectLinks* links = ObjectLinks::instance) {
         if (Node* line = gameSceneRoot.Find("DungeonMessage")) links->dungeonMessage = line;
         if (!links->keyHolder) links->keyHolder = area.keyHolder;

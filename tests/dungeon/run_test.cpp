@@ -122,5 +122,19 @@ TEST_F(RunTest, TapsAloneReachTheSecondFloor) {
     EXPECT_FALSE(area->keyHolder->ActiveSelf());
 }
 
+TEST_F(RunTest, TileSetDungeonShiftsTheHeroByTheSetsOffset) {
+    game->StartGame(3);
+    backend.Advance(1.0);
+    const TileSet* set = area->TileSetOf(3);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(Globals::ActualTileSet, set);
+    const Player& player = *Player::instance;
+    const Node* figure = player.playerCharacters[0].get();
+    const Node* anchor = player.playerRT.get();
+    ASSERT_TRUE(figure != nullptr && anchor != nullptr);
+    EXPECT_NEAR(figure->WorldPosition().y - anchor->WorldPosition().y,
+                set->PlayerInGameOffset.y * 96.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace ashgrove::testing
