@@ -8,6 +8,7 @@
 #include "dungeon/area.h"
 #include "dungeon/area_manager.h"
 #include "ui/motion/menu_window.h"
+#include "ui/scenes/menu_widgets.h"
 
 namespace ashgrove {
 
@@ -47,6 +48,7 @@ void DungeonsListItem::SetNumber(const std::string& number, Color color) {
         Text& t = n->AddText();
         t.text = number;
         t.color = color;
+        t.fontSize = FitFontSize(number, numberFontSize, n->size);
     }
 }
 

@@ -43,6 +43,8 @@ class DungeonsListItem {
     // With a non-zero value the caption sits this far beside the picture, towards the other
     // column (right in the left column, left in the right one), so captions never meet.
     float titleSideOffset = 0.0f;
+    // The number's font; a longer number gets a smaller one so that it fits its box.
+    int numberFontSize = 16;
 
     int index = 0;
     bool locked = false;

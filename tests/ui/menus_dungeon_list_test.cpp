@@ -11,6 +11,7 @@
 #include "dungeon/area_manager.h"
 #include "menus_fixture.h"
 #include "ui/motion/menu_window.h"
+#include "ui/scenes/menu_widgets.h"
 
 namespace ashgrove::testing {
 namespace {
@@ -161,6 +162,17 @@ TEST_F(DungeonListTest, TenFinishedHasTwoEndlessEntries) {
     EXPECT_EQ(Entry(12).index, 11);
     EXPECT_EQ(Entry(12).position, 13);
     EXPECT_EQ(Locked(0).lockedDungeon, 12);
+}
+
+TEST_F(DungeonListTest, LongNumbersGetASmallerFontThatFits) {
+    OpenWithFinished(0);
+    DungeonsListItem& one = Entry(0);
+    const int shortFont = one.text->text()->fontSize;
+    one.Init(12345, 1, false);
+    const Text& number = *one.text->text();
+    EXPECT_EQ(number.text, "12,345");
+    EXPECT_LT(number.fontSize, shortFont);
+    EXPECT_TRUE(TextFits(number.text, static_cast<float>(number.fontSize), one.text->size));
 }
 
 TEST_F(DungeonListTest, DamagedNegativeCountStillOpensDungeonOne) {
