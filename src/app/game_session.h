@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "online/scripted_ads.h"
 
 namespace ashgrove {
 
@@ -39,6 +40,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     Engine& engine() { return engine_; }
+    // What the rewarded-ad service answers (none until a script or test says otherwise).
+    ScriptedAds& ads() { return ads_; }
     HeadlessBackend& headless() { return headless_; }
     // Flushes the store; true when everything is durable.
     bool FlushStore();
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<Behaviour> silentClock_;
     Engine engine_;
     HeadlessBackend headless_{engine_};
+    ScriptedAds ads_{engine_.queue};
 };
 
 }  // namespace ashgrove

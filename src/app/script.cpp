@@ -36,10 +36,10 @@ std::optional<double> ParseSeconds(const std::string& word) {
     return v;
 }
 
-std::optional<int> ParseDungeon(const std::string& word) {
+std::optional<int> ParseWhole(const std::string& word, int lowest) {
     int v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || v < 1) return std::nullopt;
+    if (ec != std::errc() || end != word.data() + word.size() || v < lowest) return std::nullopt;
     return v;
 }
 
@@ -69,11 +69,25 @@ std::variant<ScriptCommand, std::string> ParseCommand(const std::vector<std::str
         if (args < 1 || args > 2 || (args == 2 && w[2] != "infinite")) {
             return usage("start <dungeon> [infinite]");
         }
-        const auto dungeon = ParseDungeon(w[1]);
+        const auto dungeon = ParseWhole(w[1], 1);
         if (!dungeon) return "not a dungeon number (1 or more): " + w[1];
         c.kind = ScriptCommand::Kind::start;
         c.dungeon = *dungeon;
         c.infinite = args == 2;
+    } else if (verb == "tile") {
+        if (args != 2) return usage("tile <row> <column>");
+        const auto row = ParseWhole(w[1], 0);
+        const auto column = ParseWhole(w[2], 0);
+        if (!row || !column) return "not a row and column (0 or more): " + w[1] + " " + w[2];
+        c.kind = ScriptCommand::Kind::tile;
+        c.row = *row;
+        c.column = *column;
+    } else if (verb == "ads") {
+        if (args != 1 || (w[1] != "none" && w[1] != "ready" && w[1] != "succeed" && w[1] != "fail")) {
+            return usage("ads none|ready|succeed|fail");
+        }
+        c.kind = ScriptCommand::Kind::ads;
+        c.answer = w[1];
     } else if (verb == "state") {
         if (args != 0) return usage("state");
         c.kind = ScriptCommand::Kind::state;

@@ -6,6 +6,8 @@
 //   start <dungeon> [infinite]   start a run as the dungeon list would
 //   state                        one JSON line: progress record, run state, windows shown
 //   scene <node path>            one JSON line: the visible subtree of a node
+//   tile <row> <column>          tap a tile of the floor (row 0 at the top)
+//   ads none|ready|succeed|fail  what the rewarded-ad service answers from now on
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,7 +23,7 @@ struct LocalInstant {
 };
 
 struct ScriptCommand {
-    enum class Kind { now, wait, tap, start, state, scene };
+    enum class Kind { now, wait, tap, start, state, scene, tile, ads };
     Kind kind = Kind::state;
     int line = 0;
     LocalInstant instant;   // now
@@ -29,6 +31,9 @@ struct ScriptCommand {
     std::string path;       // tap, scene
     int dungeon = 0;        // start
     bool infinite = false;  // start
+    int row = 0;            // tile
+    int column = 0;         // tile
+    std::string answer;     // ads
 };
 
 struct ScriptError {

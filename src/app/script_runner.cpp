@@ -10,6 +10,8 @@
 #include "app/state_dump.h"
 #include "app/system_url_opener.h"
 #include "core/globals.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/dungeon_state.h"
 #include "platform/headless/scene_dump.h"
 
 namespace ashgrove {
@@ -77,6 +79,20 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         case ScriptCommand::Kind::state:
             out << StateToJson(engine).dump() << "\n";
             return true;
+        case ScriptCommand::Kind::tile: {
+            Node* tile = AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column) : nullptr;
+            const std::string where = "tile " + std::to_string(c.row) + " " + std::to_string(c.column);
+            if (!tile) return Fail(err, c, where + ": outside the floor's grid");
+            const TapOutcome tap = engine.input.TapNode(*tile);
+            if (tap.result != TapResult::ok) return Fail(err, c, where + ": " + TapResultName(tap.result));
+            return true;
+        }
+        case ScriptCommand::Kind::ads: {
+            ScriptedAds::Answer answer{};
+            ScriptedAds::Parse(c.answer, answer);
+            game.ads().Set(answer);
+            return true;
+        }
         case ScriptCommand::Kind::scene: {
             Node* node = engine.Find(c.path);
             if (!node) return Fail(err, c, "scene " + c.path + ": no such node");

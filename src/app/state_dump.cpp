@@ -2,7 +2,12 @@
 
 #include <functional>
 
+#include "combat/fight_manager.h"
+#include "combat/player.h"
 #include "core/globals.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/dungeon_message.h"
+#include "dungeon/dungeon_state.h"
 #include "platform/engine.h"
 #include "ui/main_menu.h"
 
@@ -93,6 +98,8 @@ nlohmann::json RunStateToJson() {
         {"actualDungeon", Globals::actualDungeon},
         {"actualDungeonFloor", Globals::actualDungeonFloor},
         {"actualPlayersStrength", Globals::actualPlayersStrength},
+        {"actualPlayersHP", Globals::actualPlayersHP},
+        {"monstersKilled", Globals::monstersKilled},
         {"usedLoadingScreen", Globals::usedLoadingScreen},
         {"SeasonIndex", Globals::SeasonIndex},
         {"AnalyticsInitialized", Globals::AnalyticsInitialized},
@@ -109,10 +116,42 @@ nlohmann::json WindowsToJson(Engine& engine) {
     return out;
 }
 
+nlohmann::json RunToJson() {
+    nlohmann::json out = nlohmann::json::object();
+    if (const AreaManager* area = AreaManager::instance) out["floor"] = FloorStateToJson(*area);
+    if (const DungeonMessage* message = DungeonMessage::instance) {
+        out["messages"] = MessageQueueToJson(*message);
+    }
+    if (const FightManager* fight = FightManager::instance) {
+        out["fight"] = {{"fighting", fight->fighting()}, {"showingGameOver", fight->showingGameOver}};
+    }
+    if (const Player* hero = Player::instance) {
+        out["hero"] = {
+            {"HP", hero->HP},
+            {"initialHP", hero->initialHP},
+            {"strength", hero->strength},
+            {"initiative", hero->initiative},
+            {"expForNextLevel", hero->expForNextLevel},
+            {"reviveCount", hero->reviveCount},
+            {"revivedByArtefact", hero->revivedByArtefact},
+            {"isInvincible", hero->isInvincible},
+            {"invincibleFor", hero->invincibleFor()},
+            {"rage1", hero->rage1()},
+            {"rage2", hero->rage2()},
+            {"shield1", hero->shield1()},
+            {"artefactShield", hero->artefactShield()},
+        };
+    }
+    return out;
+}
+
 nlohmann::json StateToJson(Engine& engine) {
-    return {{"playerStats", PlayerStatsToJson(Globals::playerStats)},
-            {"run", RunStateToJson()},
-            {"windows", WindowsToJson(engine)}};
+    nlohmann::json state = {{"playerStats", PlayerStatsToJson(Globals::playerStats)},
+                            {"run", RunStateToJson()},
+                            {"windows", WindowsToJson(engine)}};
+    const nlohmann::json run = RunToJson();
+    for (const auto& [key, value] : run.items()) state[key] = value;
+    return state;
 }
 
 }  // namespace ashgrove

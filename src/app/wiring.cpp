@@ -2,6 +2,10 @@
 
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
+#include "combat/game_over_menu.h"
+#include "dungeon/area_manager.h"
+#include "online/scripted_ads.h"
+#include "ui/main_menu.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -72,12 +76,33 @@ void WireArrayLoads(GameFlowSlots& slots, const Content& content) {
     };
 }
 
+// Every part of the game that asks for a rewarded ad asks the same service.
+void WireAds(ScriptedAds& ads) {
+    if (AreaManager* area = AreaManager::instance) {
+        area->slots.isAdReady = [&ads] { return ads.IsAdReady(); };
+    }
+    if (GameOverMenu* gameOver = GameOverMenu::instance) {
+        gameOver->adReady = [&ads] { return ads.IsAdReady(); };
+        gameOver->watchAd = [&ads](std::function<void(bool)> done) { ads.WatchAd(std::move(done)); };
+    }
+    if (MainMenu* menu = MainMenu::instance) {
+        menu->hooks.rewardedAdReady = [&ads] { return ads.IsAdReady(); };
+    }
+}
+
 }  // namespace
 
-void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content) {
+void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
+              ScriptedAds& ads) {
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
+    // The floor's fader is the game fader: the run starts by fading it to black and the first
+    // floor fades it out again.
+    if (AreaManager* area = AreaManager::instance; area && manager.gameFader) {
+        area->fader = manager.gameFader;
+    }
+    WireAds(ads);
 }
 
 }  // namespace ashgrove

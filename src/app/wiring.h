@@ -5,9 +5,11 @@ namespace ashgrove {
 class Engine;
 class GameManager;
 class Node;
+class ScriptedAds;
 struct Content;
 
 // Called once the game scene's objects exist, before the game manager starts.
-void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content);
+void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
+              ScriptedAds& ads);
 
 }  // namespace ashgrove

@@ -82,6 +82,45 @@ TEST_F(Cli, ScriptWalksTheTitleIntoTheMainMenuAndShowsANewGame) {
     EXPECT_EQ(state["windows"]["TitleScreen"], false);
 }
 
+TEST_F(Cli, ScriptTapsTilesOfARunAndShowsTheFloor) {
+    const std::string script = WriteScript(
+        "wait 6\ntap GameScene/TitleScreen/Button\nwait 1.5\nstart 1\nwait 3\nstate\n");
+    const CliRun run = RunAshgrove("script " + script + " --seed 3" + Content());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const nlohmann::json state = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(state.contains("floor")) << run.out;
+    EXPECT_EQ(state["run"]["actualDungeonFloor"], 1);
+    EXPECT_EQ(state["fight"]["fighting"], false);
+    EXPECT_EQ(state["hero"]["HP"], 45);
+
+    // Tap the first tile that answers taps twice: uncover it, then take what it holds.
+    const nlohmann::json* reachable = nullptr;
+    for (const auto& tile : state["floor"]["tiles"]) {
+        if (tile["taps"] == true) {
+            reachable = &tile;
+            break;
+        }
+    }
+    ASSERT_NE(reachable, nullptr);
+    const std::string tap = "tile " + std::to_string((*reachable)["row"].get<int>()) + " " +
+                            std::to_string((*reachable)["column"].get<int>()) + "\nwait 2\n";
+    const CliRun played = RunAshgrove(
+        "script " +
+        WriteScript("wait 6\ntap GameScene/TitleScreen/Button\nwait 1.5\nstart 1\nwait 3\n" + tap +
+                    "state\ntile 9 9\n") +
+        " --seed 3" + Content());
+    EXPECT_EQ(played.exitCode, 2);
+    EXPECT_NE(played.out.find("tile 9 9: outside the floor's grid"), std::string::npos) << played.out;
+    const nlohmann::json after = nlohmann::json::parse(played.out.substr(0, played.out.find('\n')));
+    bool uncovered = false;
+    for (const auto& tile : after["floor"]["tiles"]) {
+        if (tile["row"] == (*reachable)["row"] && tile["column"] == (*reachable)["column"]) {
+            uncovered = tile["state"] != "enabled";
+        }
+    }
+    EXPECT_TRUE(uncovered) << after["floor"].dump();
+}
+
 TEST_F(Cli, BadScriptsStopWithExitCodeTwoAndNameTheLine) {
     const struct {
         const char* script;

@@ -14,10 +14,12 @@ TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
         "tap TitleScreen/Button\n"
         "start 3 infinite\n"
         "state\n"
-        "scene MainMenu\n");
+        "scene MainMenu\n"
+        "tile 2 4\n"
+        "ads fail\n");
     const auto* commands = std::get_if<std::vector<ScriptCommand>>(&parsed);
     ASSERT_NE(commands, nullptr);
-    ASSERT_EQ(commands->size(), 6u);
+    ASSERT_EQ(commands->size(), 8u);
     using K = ScriptCommand::Kind;
     EXPECT_EQ((*commands)[0].kind, K::now);
     EXPECT_EQ((*commands)[0].instant.offsetMinutes, 60);
@@ -29,6 +31,10 @@ TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_TRUE((*commands)[3].infinite);
     EXPECT_EQ((*commands)[4].kind, K::state);
     EXPECT_EQ((*commands)[5].kind, K::scene);
+    EXPECT_EQ((*commands)[6].kind, K::tile);
+    EXPECT_EQ((*commands)[6].row, 2);
+    EXPECT_EQ((*commands)[6].column, 4);
+    EXPECT_EQ((*commands)[7].answer, "fail");
 }
 
 TEST(Script, BadLinesNameTheirLine) {
@@ -47,6 +53,9 @@ TEST(Script, BadLinesNameTheirLine) {
         {"\n\nnow 2024-01-15T10:00:00\n", 3, "not an ISO-8601 time with an offset"},
         {"tap\n", 1, "usage: tap"},
         {"state now\n", 1, "usage: state"},
+        {"tile 1\n", 1, "usage: tile"},
+        {"tile -1 2\n", 1, "not a row and column"},
+        {"ads maybe\n", 1, "usage: ads"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseScript(c.text);
