@@ -140,6 +140,8 @@ public:
     float KeyFlightSpeed() const { return keyFlightTilesPerSecond * tileSize.y; }
 
     Engine& engine() const { return engine_; }
+    // Changes with every floor set-up and switch-off; timed steps compare it to skip old floors.
+    int FloorSerial() const { return floorSerial_; }
 
 private:
     void PlaceEntryAndStairs();

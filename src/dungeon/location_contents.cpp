@@ -205,9 +205,14 @@ void Location::PickKey() {
         Node* holder = KeyHolder();
         if (icon != nullptr && holder != nullptr && rt) {
             std::weak_ptr<const void> alive = lifetime_.Watch();
+            const int serial = manager->FloorSerial();
             icon->Go(manager->keySprite, *rt, *holder, 1,
-                     [this, alive](int amount) {
-                         if (!alive.expired()) FinishPickingKey(amount);
+                     [this, alive, serial](int amount) {
+                         const AreaManager* now = AreaManager::instance;
+                         if (alive.expired() || now == nullptr || now->FloorSerial() != serial) {
+                             return;  // the floor was left while the key flew
+                         }
+                         FinishPickingKey(amount);
                      },
                      false, false, manager->KeyFlightSpeed());
         } else {

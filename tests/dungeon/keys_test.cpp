@@ -108,6 +108,17 @@ TEST_F(KeyTest, FlyingKeyToTheHudShowsTheHolderOnArrival) {
     EXPECT_TRUE(KeyHolderShown());
 }
 
+TEST_F(KeyTest, KeyStillFlyingWhenTheFloorIsLeftIsForgotten) {
+    WithFlyingIcon();
+    RollWithKey(1, 1);
+    keyTile->LocationClicked();
+    Globals::actualDungeonFloor = 2;
+    manager->PlayDungeon();  // as a teleport would, while the key is in the air
+    Advance(3.0);
+    EXPECT_FALSE(KeyHolderShown());
+    EXPECT_FALSE(manager->keyPicked);
+}
+
 TEST_F(KeyTest, OnTheLastFloorTheKeyTakesTheChest) {
     RewardsManager& rewards = WithFlyingIcon();
     const Treasure* opened = nullptr;
