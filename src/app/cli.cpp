@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "app/floors_command.h"
 #include "app/script_runner.h"
 #include "app/store_command.h"
 
@@ -74,6 +75,13 @@ int RunCli(int argc, char** argv) {
     store->add_flag("--raw", storeRaw, "dump the values exactly as stored");
     AddCommonOptions(*store, storeCommon);
 
+    CommonOptions floorsCommon;
+    CLI::App* floors = app.add_subcommand(
+        "floors", "roll floors, one JSON object each: --seed S --count N --dungeon D [--floor F] "
+                  "[--infinite] [--ads-ready] [--hero H]");
+    floors->allow_extras();
+    AddCommonOptions(*floors, floorsCommon);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -82,6 +90,10 @@ int RunCli(int argc, char** argv) {
 
     if (script->parsed()) {
         return RunScriptCommand(scriptFile, seed, now, scriptCommon, std::cout, std::cerr);
+    }
+    if (floors->parsed()) {
+        const std::string dir = floorsCommon.contentDir.empty() ? DefaultContentDir() : floorsCommon.contentDir;
+        return RunFloorsCommand(floors->remaining(), dir, std::cout, std::cerr);
     }
     if (store->parsed()) {
         const std::string dir = storeCommon.dataDir.empty() ? DefaultDataDir() : storeCommon.dataDir;
