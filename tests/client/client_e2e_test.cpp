@@ -34,6 +34,11 @@ ShellRun Shell(const std::string& command) {
     return run;
 }
 
+// In the sanitizer build, the X, D-Bus and GL libraries that SDL loads and unloads keep a
+// few allocations to the end that the leak checker reports without a frame of ours; the
+// client run checks everything else (the in-process tests keep the leak check).
+constexpr const char* kNoLeakCheckOfSystemLibraries = "ASAN_OPTIONS=detect_leaks=0 ";
+
 bool HaveXvfbRun() {
     return Shell("command -v xvfb-run").exitCode == 0;
 }
@@ -91,10 +96,11 @@ TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
     const std::filesystem::path shots = dir / "shots";
     const std::string command =
-        "xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_AUDIODRIVER=dummy " +
-        std::string(ASHGROVE_CLIENT_DRIVER) + " --script " + ASHGROVE_CLIENT_TESTS +
-        "/client_e2e_script.txt --screenshot-dir " + shots.string() + " --content " +
-        ASHGROVE_CONTENT + " --seed 7";
+        "xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_AUDIODRIVER=dummy "
+        "SDL_RENDER_DRIVER=software " +
+        std::string(kNoLeakCheckOfSystemLibraries) + std::string(ASHGROVE_CLIENT_DRIVER) +
+        " --script " + ASHGROVE_CLIENT_TESTS + "/client_e2e_script.txt --screenshot-dir " +
+        shots.string() + " --content " + ASHGROVE_CONTENT + " --seed 7";
     const ShellRun run = Shell(command);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
@@ -117,10 +123,14 @@ TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
                 << names[i] << " and " << names[j];
         }
     }
-    // The script's state line comes from the same game: the run of dungeon 1 has begun.
-    const std::string last = run.out.substr(run.out.rfind("{\"playerStats\""));
-    const nlohmann::json state = nlohmann::json::parse(last.substr(0, last.find('\n')));
-    EXPECT_EQ(state["playerStats"]["gold"], 50) << last;
+    // The script's state line comes from the same game: a new player's purse.
+    std::istringstream lines(run.out);
+    std::string state;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{\"screenshot\"", 0) != 0 && line.rfind("{", 0) == 0) state = line;
+    }
+    ASSERT_FALSE(state.empty()) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(state)["playerStats"]["gold"], 50) << state;
 }
 
 }  // namespace

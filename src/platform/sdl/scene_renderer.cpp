@@ -116,6 +116,55 @@ SDL_Surface* RenderLines(TTF_Font* font, const std::vector<Line>& lines) {
     return target;
 }
 
+void PaintShape(ShapePainter& paint, PixelBox box, SpriteShape shape, Color base, Color accent,
+                float fillAmount) {
+    const float radius = std::min(box.width, box.height) * 0.16f;
+    switch (shape) {
+        case SpriteShape::plain:
+            paint.Fill(box, 0.0f, base, base);
+            break;
+        case SpriteShape::rounded:
+            paint.Fill(box, radius, base, Shade(base, 0.85f));
+            paint.Stroke(box, radius, 2.0f, accent);
+            break;
+        case SpriteShape::button:
+            paint.Fill(box, radius, Shade(base, 1.18f), Shade(base, 0.82f));
+            paint.Stroke(box, radius, 3.0f, accent);
+            break;
+        case SpriteShape::panel:
+            paint.Fill(box, 12.0f, base, base);
+            paint.Stroke(box, 12.0f, 3.0f, accent);
+            break;
+        case SpriteShape::frame:
+            paint.Fill(box, 6.0f, base, base);
+            paint.Stroke(box, 6.0f, 3.0f, accent);
+            break;
+        case SpriteShape::bar: {
+            const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+            if (fill <= 0.0f) break;
+            // Bars fill from the left edge; a turn is not expected on them.
+            const float left = box.cx - box.width / 2.0f;
+            box.width *= fill;
+            box.cx = left + box.width / 2.0f;
+            paint.Fill(box, std::min(box.height, box.width) * 0.3f, base, accent);
+            break;
+        }
+        case SpriteShape::tileCovered:
+            paint.Fill(box, radius, Shade(base, 1.12f), Shade(base, 0.88f));
+            paint.Stroke(box, radius, 3.0f, accent);
+            break;
+        case SpriteShape::tileOpen:
+            paint.Fill(box, radius * 0.5f, Shade(base, 0.85f), base);
+            paint.Stroke(box, radius * 0.5f, 4.0f, accent);
+            break;
+        case SpriteShape::background:
+            paint.Fill(box, 0.0f, base, accent);
+            break;
+        case SpriteShape::emoji:
+            break;
+    }
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TTF_Font* emojiFont, std::string textFontPath)
@@ -175,55 +224,61 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
 }
 
 void SceneRenderer::DrawShape(const DrawItem& item, const SpriteLook& look, Color tint) {
-    ShapePainter paint(renderer_);
-    PixelBox box = BoxOf(item);
-    const Color base = Times(look.base, tint, item.alpha);
-    const Color accent = Times(look.accent, tint, item.alpha);
-    const float radius = std::min(box.width, box.height) * 0.16f;
-    switch (look.shape) {
-        case SpriteShape::plain:
-            paint.Fill(box, 0.0f, base, base);
-            break;
-        case SpriteShape::rounded:
-            paint.Fill(box, radius, base, Shade(base, 0.85f));
-            paint.Stroke(box, radius, 2.0f, accent);
-            break;
-        case SpriteShape::button:
-            paint.Fill(box, radius, Shade(base, 1.18f), Shade(base, 0.82f));
-            paint.Stroke(box, radius, 3.0f, accent);
-            break;
-        case SpriteShape::panel:
-            paint.Fill(box, 12.0f, base, base);
-            paint.Stroke(box, 12.0f, 3.0f, accent);
-            break;
-        case SpriteShape::frame:
-            paint.Fill(box, 6.0f, base, base);
-            paint.Stroke(box, 6.0f, 3.0f, accent);
-            break;
-        case SpriteShape::bar: {
-            const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
-            if (fill <= 0.0f) break;
-            // Bars fill from the left edge; a turn is not expected on them.
-            const float left = box.cx - box.width / 2.0f;
-            box.width *= fill;
-            box.cx = left + box.width / 2.0f;
-            paint.Fill(box, std::min(box.height, box.width) * 0.3f, base, accent);
-            break;
-        }
-        case SpriteShape::tileCovered:
-            paint.Fill(box, radius, Shade(base, 1.12f), Shade(base, 0.88f));
-            paint.Stroke(box, radius, 3.0f, accent);
-            break;
-        case SpriteShape::tileOpen:
-            paint.Fill(box, radius * 0.5f, Shade(base, 0.85f), base);
-            paint.Stroke(box, radius * 0.5f, 4.0f, accent);
-            break;
-        case SpriteShape::background:
-            paint.Fill(box, 0.0f, base, accent);
-            break;
-        case SpriteShape::emoji:
-            break;
+    const Color mod = tint.WithAlpha(tint.a * item.alpha);
+    const PixelBox box = BoxOf(item);
+    if (look.shape == SpriteShape::plain && item.rotation == 0.0f) {
+        // Fades and blockers: one rectangle, the fastest thing a renderer draws.
+        const Color c = Times(look.base, mod, 1.0f);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        const SDL_FRect r{box.cx - box.width / 2.0f, box.cy - box.height / 2.0f, box.width,
+                          box.height};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
     }
+    const bool partBar = look.shape == SpriteShape::bar && item.fillAmount < 1.0f;
+    if (const CachedTexture* t = partBar ? nullptr : ShapeTexture(item, look)) {
+        // A background covers its rect: copied without blending while it is opaque.
+        const bool opaque = look.shape == SpriteShape::background && mod.a >= 1.0f &&
+                            look.base.a >= 1.0f && look.accent.a >= 1.0f && box.angle == 0.0f;
+        DrawTexture(*t, box.cx, box.cy, box.width, box.height, box.angle, mod,
+                    opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
+    ShapePainter paint(renderer_);
+    PaintShape(paint, box, look.shape, Times(look.base, mod, 1.0f), Times(look.accent, mod, 1.0f),
+               item.fillAmount);
+}
+
+// A shape is painted once per picture and size into a texture of its own, then copied: copies
+// are far cheaper than triangles for a software renderer. Colour and alpha apply at the copy.
+const CachedTexture* SceneRenderer::ShapeTexture(const DrawItem& item, const SpriteLook& look) {
+    // The node's own size: a shape that scales in an animation keeps one texture.
+    const int w = static_cast<int>(std::lround(item.node->size.x));
+    const int h = static_cast<int>(std::lround(item.node->size.y));
+    if (w < 1 || h < 1 || w > 2048 || h > 2048) return nullptr;
+    const std::string key =
+        "S|" + std::to_string(w) + "x" + std::to_string(h) + "|" + item.node->image()->sprite;
+    if (CachedTexture* hit = cache_.Find(key)) return hit->texture ? hit : nullptr;
+    CachedTexture made;
+    made.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (made.texture) {
+        made.width = w;
+        made.height = h;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, made.texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // Written as they are, so that translucent parts keep their own colour and alpha.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        ShapePainter paint(renderer_);
+        const PixelBox box{w / 2.0f, h / 2.0f, static_cast<float>(w), static_cast<float>(h), 0.0f};
+        PaintShape(paint, box, look.shape, look.base, look.accent, 1.0f);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    const CachedTexture& stored = cache_.Put(key, made);
+    return stored.texture ? &stored : nullptr;
 }
 
 const CachedTexture* SceneRenderer::EmojiTexture(const std::string& emoji) {
@@ -295,12 +350,16 @@ void SceneRenderer::DrawText(const DrawItem& item) {
 }
 
 void SceneRenderer::DrawTexture(const CachedTexture& t, float cx, float cy, float w, float h,
-                                float angle, Color mod) {
+                                float angle, Color mod, int blendMode) {
     SDL_SetTextureColorMod(t.texture, Byte(mod.r), Byte(mod.g), Byte(mod.b));
     SDL_SetTextureAlphaMod(t.texture, Byte(mod.a));
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t.texture, static_cast<SDL_BlendMode>(blendMode));
     const SDL_FRect to{cx - w / 2.0f, cy - h / 2.0f, w, h};
-    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &to, angle, nullptr, SDL_FLIP_NONE);
+    if (angle == 0.0f) {
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &to);
+    } else {
+        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &to, angle, nullptr, SDL_FLIP_NONE);
+    }
 }
 
 void SceneRenderer::DrawSparks(const std::vector<Spark>& sparks) {

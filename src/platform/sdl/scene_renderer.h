@@ -40,11 +40,12 @@ class SceneRenderer {
   private:
     void DrawImage(const DrawItem& item);
     void DrawShape(const DrawItem& item, const SpriteLook& look, Color tint);
+    const CachedTexture* ShapeTexture(const DrawItem& item, const SpriteLook& look);
     void DrawEmoji(const DrawItem& item, const SpriteLook& look, Color tint);
     void DrawText(const DrawItem& item);
     void DrawSparks(const std::vector<Spark>& sparks);
     void DrawTexture(const CachedTexture& t, float cx, float cy, float w, float h, float angle,
-                     Color mod);
+                     Color mod, int blendMode = 1 /* SDL_BLENDMODE_BLEND */);
     TTF_Font* TextFont(int pixels);
     const CachedTexture* EmojiTexture(const std::string& emoji);
     const CachedTexture* TextTexture(const DrawItem& item, int pixels);

@@ -121,6 +121,9 @@ std::unique_ptr<SdlClient> SdlClient::Open(std::ostream& err, const std::string&
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // With the software renderer, the window's pixels go straight to the display; a GL
+    // context only to show them would cost more than drawing the frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "ashgrove play: cannot open the display: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -141,6 +144,12 @@ std::unique_ptr<SdlClient> SdlClient::Open(std::ostream& err, const std::string&
     if (!impl->canvas) {
         err << "ashgrove play: cannot open a window: " << SDL_GetError() << "\n";
         return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name &&
+        std::string(info.name) == "software") {
+        // Smooth scaling of the whole canvas costs a software renderer more than a frame.
+        SDL_SetTextureScaleMode(impl->canvas, SDL_ScaleModeNearest);
     }
     if (TTF_Init() != 0) {
         err << "ashgrove play: cannot start the font library: " << TTF_GetError() << "\n";
