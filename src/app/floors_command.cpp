@@ -1,8 +1,7 @@
 #include "app/floors_command.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "combat/monsters_manager.h"
@@ -26,25 +25,42 @@ const char* TreasureTypeName(TreasureType type) {
 }
 
 const char* EncounterName(SpecialEncounterType type) {
-    static constexpr const char* names[] = {"none",     "specialOffer", "wizard",
-                                            "well",     "fountain",     "quest",
-                                            "teleport2floors", "teleportToBottom"};
+    static constexpr const char* names[] = {
+        "none",     "specialOffer", "wizard",          "well",
+        "fountain", "quest",        "teleport2floors", "teleportToBottom"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < 8 ? names[i] : "unknown";
 }
 
 const char* PowerName(ArtefactPower power) {
-    static constexpr const char* names[] = {
-        "none",          "p1_criticalStrike",  "p2_reduceEnemySTR",
-        "p3_healAfterAttack", "p4_poison",     "p5_reflectAttack",
-        "p6_fireball",   "p7_stun",            "p8_doubleHit",
-        "p9_demoralize", "p10_hitMonstersAround", "p11_hitNewlyAppearedMonsters",
-        "p12_seeingEye", "p13_gainExtraSTR",   "p14_block",
-        "p15_massAttack", "p16_heal",          "malus01_poisonCloud",
-        "spell_rage1",   "spell_rage2",        "spell_shield1",
-        "p17_shield",    "p18_massStun",       "p19_thorsHammer",
-        "p20_lokisSpell", "p21_reincarnate",   "p22_instant_death",
-        "p23_shield_when_under"};
+    static constexpr const char* names[] = {"none",
+                                            "p1_criticalStrike",
+                                            "p2_reduceEnemySTR",
+                                            "p3_healAfterAttack",
+                                            "p4_poison",
+                                            "p5_reflectAttack",
+                                            "p6_fireball",
+                                            "p7_stun",
+                                            "p8_doubleHit",
+                                            "p9_demoralize",
+                                            "p10_hitMonstersAround",
+                                            "p11_hitNewlyAppearedMonsters",
+                                            "p12_seeingEye",
+                                            "p13_gainExtraSTR",
+                                            "p14_block",
+                                            "p15_massAttack",
+                                            "p16_heal",
+                                            "malus01_poisonCloud",
+                                            "spell_rage1",
+                                            "spell_rage2",
+                                            "spell_shield1",
+                                            "p17_shield",
+                                            "p18_massStun",
+                                            "p19_thorsHammer",
+                                            "p20_lokisSpell",
+                                            "p21_reincarnate",
+                                            "p22_instant_death",
+                                            "p23_shield_when_under"};
     const int i = static_cast<int>(power);
     return i >= 0 && i < 28 ? names[i] : "unknown";
 }
@@ -216,8 +232,7 @@ int RunFloorsCommand(const std::vector<std::string>& args, const std::string& co
     Random::SeedAll(static_cast<std::uint64_t>(o.seed));
     const int floors = Globals::floorsInDungeon();
     for (long long i = 0; i < o.count; ++i) {
-        const long long floor =
-            o.floor > 0 ? o.floor : (o.infinite ? i + 1 : i % floors + 1);
+        const long long floor = o.floor > 0 ? o.floor : (o.infinite ? i + 1 : i % floors + 1);
         roller.Roll(static_cast<int>(o.dungeon), static_cast<int>(floor), o.infinite);
         out << FloorJson(roller.manager()) << "\n";
     }

@@ -18,7 +18,7 @@ class DungeonObjects;
 // A headless scene with the monster pool and the dungeon, to roll floors outside a game.
 // Installs `content` as Content::instance and resets the shared game state; one at a time.
 class FloorRoller {
-public:
+  public:
     FloorRoller(const Content& content, int hero);
     ~FloorRoller();
     FloorRoller(const FloorRoller&) = delete;
@@ -30,7 +30,7 @@ public:
 
     bool adsReady = false;
 
-private:
+  private:
     Engine engine_;
     AreaManager* manager_ = nullptr;
 };

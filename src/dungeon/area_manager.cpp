@@ -34,8 +34,7 @@ std::vector<SpecialEncounter> DefaultEncounters() {
 
 }  // namespace
 
-AreaManager::AreaManager(Engine& engine)
-    : specialEncounters(DefaultEncounters()), engine_(engine) {
+AreaManager::AreaManager(Engine& engine) : specialEncounters(DefaultEncounters()), engine_(engine) {
     instance = this;
 }
 
@@ -63,9 +62,9 @@ void AreaManager::Init() {
     for (auto& line : hexaTiles) line.resize(static_cast<std::size_t>(tileColumns));
     for (int r = totalRows - 1; r >= 0; --r) {
         for (int c = 0; c < tileColumns; ++c) {
-            const Vec3 position{tileSize.x * (static_cast<float>(c) -
-                                              static_cast<float>(tileColumns - 1) * 0.5f),
-                                tileSize.y * static_cast<float>(r), 0.0f};
+            const Vec3 position{
+                tileSize.x * (static_cast<float>(c) - static_cast<float>(tileColumns - 1) * 0.5f),
+                tileSize.y * static_cast<float>(r), 0.0f};
             Node& tileNode = locationTemplate(*root);
             tileNode.SetName("Tile_" + std::to_string(r) + "_" + std::to_string(c));
             tileNode.localPosition = position;
@@ -106,7 +105,9 @@ const Area* AreaManager::HeroArea() const {
     return Globals::actualMenuArea != nullptr ? Globals::actualMenuArea->area : nullptr;
 }
 
-bool AreaManager::UseSpecialDungBgr(int _dungIndex) { return ((_dungIndex - 1) / 2) % 2 == 1; }
+bool AreaManager::UseSpecialDungBgr(int _dungIndex) {
+    return ((_dungIndex - 1) / 2) % 2 == 1;
+}
 
 int AreaManager::GetSpecialTileSetIndex(int _dungIndex) const {
     const int count = TileSets != nullptr ? static_cast<int>(TileSets->size()) : 0;
@@ -170,8 +171,8 @@ void AreaManager::PlayDungeon() {
     }
     PlaceEntryAndStairs();
     GenerateLocationsTypeDungeon(0, totalRows, area->weightNothing, area->weightMonster,
-                                 area->weightTreasure, area->weightSpecEncounter,
-                                 area->weightSpell, true);
+                                 area->weightTreasure, area->weightSpecEncounter, area->weightSpell,
+                                 true);
     for (auto& line : hexaTiles) {
         for (auto& tile : line) tile->Generate(*area, true);
     }
@@ -256,9 +257,9 @@ void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon) {
         Location* tile = Tile(rng.Range(startRow, endRow), rng.Range(0, tileColumns));
         // After 100 tries any active tile may take the monster, but never the entry or the
         // stairs: without them the floor could not be finished.
-        const bool keyTile = tile != nullptr && (tile->contains == Location::Contains::first ||
-                                                 tile->contains ==
-                                                     Location::Contains::stairsOrChest);
+        const bool keyTile =
+            tile != nullptr && (tile->contains == Location::Contains::first ||
+                                tile->contains == Location::Contains::stairsOrChest);
         if (tile != nullptr && tile->type == Location::Type::active && !keyTile &&
             (n < 0 || tile->contains == Location::Contains::nothing)) {
             MakeMonster(*tile, _dungeon);
@@ -333,8 +334,11 @@ void AreaManager::UnLockLocation(int _row, int _column) {
 void AreaManager::EvaluateSelectedLocation(Location& tile) {
     using C = Location::Contains;
     switch (tile.state) {
-        case Location::State::hidden: tile.EnableLocation(true); return;
-        case Location::State::locked: return;
+        case Location::State::hidden:
+            tile.EnableLocation(true);
+            return;
+        case Location::State::locked:
+            return;
         case Location::State::enabled: {
             FindLocationsAround(tile);
             tile.ShowLocation(0.0f, true);
@@ -353,7 +357,8 @@ void AreaManager::EvaluateSelectedLocation(Location& tile) {
             }
             return;
         }
-        case Location::State::shown: break;
+        case Location::State::shown:
+            break;
     }
     switch (tile.contains) {
         case C::stairsOrChest:
@@ -380,7 +385,9 @@ void AreaManager::EvaluateSelectedLocation(Location& tile) {
             tile.PickKey();
             if (slots.actionsPerTurn) slots.actionsPerTurn(false);
             break;
-        case C::specialEncounter: tile.ShowSpecialEncounter(); break;
+        case C::specialEncounter:
+            tile.ShowSpecialEncounter();
+            break;
         case C::spell:
             if (slots.actionsPerTurn) slots.actionsPerTurn(false);
             tile.FireSpell();
@@ -388,7 +395,8 @@ void AreaManager::EvaluateSelectedLocation(Location& tile) {
         case C::watchAd:
             if (slots.showImpOffer) slots.showImpOffer(tile);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

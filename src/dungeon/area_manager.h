@@ -53,7 +53,7 @@ struct DungeonSlots {
 };
 
 class AreaManager {
-public:
+  public:
     static inline AreaManager* instance = nullptr;
     // The key flies at 7 world units a second; one world unit is one tile here.
     static constexpr float keyFlightTilesPerSecond = 7.0f;
@@ -73,10 +73,10 @@ public:
     Fader* fader = nullptr;
     std::string lockSprite, keySprite;
     NodeRef unlockStairsPS;
-    NodeRef revealPS, revealPS2;  // played at a tile when it is uncovered
-    NodeRef keyHolder;            // the HUD key icon
-    std::vector<TileSet> const* TileSets = nullptr;  // the alternative tile sets, in order
-    std::vector<Spell> spells;                       // resolved by spellName
+    NodeRef revealPS, revealPS2;                      // played at a tile when it is uncovered
+    NodeRef keyHolder;                                // the HUD key icon
+    std::vector<TileSet> const* TileSets = nullptr;   // the alternative tile sets, in order
+    std::vector<Spell> spells;                        // resolved by spellName
     std::vector<SpecialEncounter> specialEncounters;  // one per kind
 
     std::vector<std::vector<std::unique_ptr<Location>>> hexaTiles;  // [row][column]
@@ -143,7 +143,7 @@ public:
     // Changes with every floor set-up and switch-off; timed steps compare it to skip old floors.
     int FloorSerial() const { return floorSerial_; }
 
-private:
+  private:
     void PlaceEntryAndStairs();
     void MakeMonster(Location& tile, bool _dungeon);
     void ForceMonster(int startRow, int endRow, bool _dungeon);

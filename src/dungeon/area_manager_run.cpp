@@ -86,16 +86,17 @@ void AreaManager::UnlockStairsOrChest(Location* _location) {
     }
     std::weak_ptr<const void> alive = lifetime_.Watch();
     const int serial = floorSerial_;
-    icon->Go(keySprite, *start, *target, 1,
-             [this, alive, serial, chest](int amount) {
-                 if (alive.expired() || serial != floorSerial_) return;
-                 if (chest) {
-                     FinishUnlockingChest(amount);
-                 } else {
-                     FinishUnlockingStairs(amount);
-                 }
-             },
-             false, true, KeyFlightSpeed());
+    icon->Go(
+        keySprite, *start, *target, 1,
+        [this, alive, serial, chest](int amount) {
+            if (alive.expired() || serial != floorSerial_) return;
+            if (chest) {
+                FinishUnlockingChest(amount);
+            } else {
+                FinishUnlockingStairs(amount);
+            }
+        },
+        false, true, KeyFlightSpeed());
 }
 
 void AreaManager::FinishUnlockingStairs(int _amount) {

@@ -38,10 +38,14 @@ std::optional<int> WeightedPick(const List& list, WeightOf weightOf,
 
 const std::vector<Area::LocationConfig>& SeasonList(const Area& area) {
     switch (Globals::SeasonIndex) {
-        case 1: return area.tilesSpring;
-        case 3: return area.tilesAutumn;
-        case 4: return area.tilesWinter;
-        default: return area.tilesSummer;
+        case 1:
+            return area.tilesSpring;
+        case 3:
+            return area.tilesAutumn;
+        case 4:
+            return area.tilesWinter;
+        default:
+            return area.tilesSummer;
     }
 }
 
@@ -62,7 +66,8 @@ std::optional<int> AreaPicks::PickIndex(const std::vector<int>& weights) {
 
 std::optional<int> AreaPicks::FindIndexByWeight(const std::vector<Area::LocationConfig>& _list,
                                                 RandomStream& stream) {
-    return WeightedPick(_list, [](const Area::LocationConfig& e) { return e.weight; }, stream);
+    return WeightedPick(
+        _list, [](const Area::LocationConfig& e) { return e.weight; }, stream);
 }
 
 const Treasure* AreaPicks::FindTreasureByWeight(const std::vector<Area::TreasuresInArea>& _array) {

@@ -16,7 +16,7 @@ struct MonsterInstance;
 struct TileSet;
 
 class AreaPicks {
-public:
+  public:
     // The index picked from a list of weights; nullopt for no entries or total weight <= 0.
     // Negative weights count as 0.
     static std::optional<int> PickIndex(const std::vector<int>& weights);

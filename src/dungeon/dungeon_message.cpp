@@ -154,17 +154,15 @@ void DungeonMessage::LineIn() {
             if (fx->particles() != nullptr) fx->particles()->Play();
         }
     }
-    engine_.scheduler.Steps(lifetime_.Watch())
-        .Wait(shownSeconds)
-        .Then([this] {
-            SetActive(rewardImage, false);
-            SetActive(rewardText, false);
-            if (dungeonScaleEffect == nullptr) {
-                LineOut();
-                return;
-            }
-            dungeonScaleEffect->Go(false, [this] { LineOut(); });
-        });
+    engine_.scheduler.Steps(lifetime_.Watch()).Wait(shownSeconds).Then([this] {
+        SetActive(rewardImage, false);
+        SetActive(rewardText, false);
+        if (dungeonScaleEffect == nullptr) {
+            LineOut();
+            return;
+        }
+        dungeonScaleEffect->Go(false, [this] { LineOut(); });
+    });
 }
 
 void DungeonMessage::LineOut() {

@@ -12,7 +12,7 @@
 namespace ashgrove {
 
 class DungeonScaleEffect : public Behaviour {
-public:
+  public:
     DungeonScaleEffect(Engine& engine, Node* node);
 
     // Remembers the starting colours, makes the three parts transparent and hides them.
@@ -35,7 +35,7 @@ public:
     float startAlpha = 0.0f, endAlpha = 0.0f;
     float AmplitudeY = 0.0f;
 
-private:
+  private:
     void Apply(float alpha);
     void SetPartsActive(bool on);
     float bgrAlpha_ = 1.0f, textAlpha_ = 1.0f, outlineAlpha_ = 1.0f;
@@ -43,7 +43,7 @@ private:
 };
 
 class DungeonMessage {
-public:
+  public:
     static inline DungeonMessage* instance = nullptr;
     static constexpr float shownSeconds = 1.6f;
     static constexpr float gapSeconds = 0.4f;
@@ -67,7 +67,7 @@ public:
     int rewardAmount = 0;
     bool ready = true;
 
-private:
+  private:
     void StartNext();
     void LineIn();
     void LineOut();

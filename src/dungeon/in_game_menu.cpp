@@ -25,7 +25,9 @@ void SetPosition(const NodeRef& ref, Vec3 position) {
 
 }  // namespace
 
-InGameMenu::InGameMenu(Engine& engine) : engine_(engine) { instance = this; }
+InGameMenu::InGameMenu(Engine& engine) : engine_(engine) {
+    instance = this;
+}
 
 InGameMenu::~InGameMenu() {
     lifetime_.End();
@@ -52,9 +54,8 @@ void InGameMenu::ToggleInGameMenu(bool show) {
 
 void InGameMenu::Refresh() {
     // A season outside 1..4 dresses as summer, as the tile pictures do.
-    const int season = Globals::SeasonIndex >= 1 && Globals::SeasonIndex <= 4
-                           ? Globals::SeasonIndex - 1
-                           : 1;
+    const int season =
+        Globals::SeasonIndex >= 1 && Globals::SeasonIndex <= 4 ? Globals::SeasonIndex - 1 : 1;
     const std::size_t s = static_cast<std::size_t>(season);
     const bool infinite = Globals::infiniteDungeon;
     const AreaManager* area = AreaManager::instance;

@@ -16,7 +16,7 @@ class FadeScaleMove;
 class MenuMoveTo;
 
 class InGameMenu {
-public:
+  public:
     static inline InGameMenu* instance = nullptr;
     static constexpr float bannerDelay = 0.3f;
     static constexpr float bannerShown = 1.0f;
@@ -56,7 +56,7 @@ public:
     void ShowDungeonFloorInfo();
     void RefreshButtonsStatus();
 
-private:
+  private:
     Engine& engine_;
     Lifetime lifetime_;
 };

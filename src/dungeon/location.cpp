@@ -12,15 +12,16 @@ namespace {
 
 constexpr Color kFaded{0.5f, 0.5f, 0.5f, 1.0f};
 
-SoundManager* Sound() { return SoundManager::instance; }
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
 
 }  // namespace
 
 const char* Location::ContainsName(Contains contains) {
-    static constexpr const char* names[] = {"nothing", "first",  "stairsOrChest",
-                                            "treasure", "material", "monster",
-                                            "special",  "city",   "key",
-                                            "specialEncounter", "spell", "watchAd"};
+    static constexpr const char* names[] = {
+        "nothing", "first", "stairsOrChest", "treasure",         "material", "monster",
+        "special", "city",  "key",           "specialEncounter", "spell",    "watchAd"};
     const int i = static_cast<int>(contains);
     return i >= 0 && i < 12 ? names[i] : "unknown";
 }
@@ -45,7 +46,9 @@ Location::Location(Engine& engine, Node& tile) : monsterLocation(engine, *this),
     SetTapTarget(false);
 }
 
-Location::~Location() { lifetime_.End(); }
+Location::~Location() {
+    lifetime_.End();
+}
 
 void Location::Init() {
     isDungeon = true;
@@ -59,7 +62,9 @@ bool Location::TapTarget() const {
     return n != nullptr && n->image() != nullptr && n->image()->raycastTarget;
 }
 
-bool Location::AnswersTaps() const { return eventTrigger && TapTarget(); }
+bool Location::AnswersTaps() const {
+    return eventTrigger && TapTarget();
+}
 
 void Location::SetTapTarget(bool on) {
     Node* n = buttonImage.get();
@@ -91,7 +96,9 @@ void Location::SetLocationSprite(const std::string* _sprite, bool _enable, bool 
     img.color = _faded ? kFaded : Color::White();
 }
 
-void Location::ShowLocationSprite() { SetLocationSprite(&locationSprite, true, false); }
+void Location::ShowLocationSprite() {
+    SetLocationSprite(&locationSprite, true, false);
+}
 
 void Location::EnableLocation(bool _enableEventTrigger) {
     state = State::enabled;
@@ -172,7 +179,9 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
     state = State::shown;
     switch (contains) {
         case Contains::nothing:
-        case Contains::first: ShowLocationSprite(); break;
+        case Contains::first:
+            ShowLocationSprite();
+            break;
         case Contains::stairsOrChest:
             if (area != nullptr && area->FinalChestFloor() && locTreasureMarker != nullptr) {
                 ShowMarker(treasure != nullptr && treasure->floatAnimation);
@@ -204,7 +213,8 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
             SetEventTrigger(true, _eventTriggerDelay);
             break;
         case Contains::specialEncounter:
-            if (specialEncounter != nullptr) monsterLocation.ShowSpecialEncounter(*specialEncounter);
+            if (specialEncounter != nullptr)
+                monsterLocation.ShowSpecialEncounter(*specialEncounter);
             ShowLocationSprite();
             SetEventTrigger(true, 0.5f);
             break;
@@ -241,12 +251,21 @@ void Location::PlayClickSound() {
             const auto type =
                 specialEncounter != nullptr ? specialEncounter->type : SpecialEncounterType::none;
             switch (type) {
-                case SpecialEncounterType::specialOffer: sound->PlaySoundHi(); break;
-                case SpecialEncounterType::well: sound->PlaySoundWell(); break;
-                case SpecialEncounterType::fountain: sound->PlaySoundFountain(); break;
+                case SpecialEncounterType::specialOffer:
+                    sound->PlaySoundHi();
+                    break;
+                case SpecialEncounterType::well:
+                    sound->PlaySoundWell();
+                    break;
+                case SpecialEncounterType::fountain:
+                    sound->PlaySoundFountain();
+                    break;
                 case SpecialEncounterType::wizard:
-                case SpecialEncounterType::quest: sound->PlaySoundWizardCough(); break;
-                default: break;
+                case SpecialEncounterType::quest:
+                    sound->PlaySoundWizardCough();
+                    break;
+                default:
+                    break;
             }
         } else {
             sound->PlaySoundLocationEnable();
@@ -254,8 +273,8 @@ void Location::PlayClickSound() {
         return;
     }
     if (contains == Contains::stairsOrChest) {
-        const bool open = AreaManager::instance != nullptr &&
-                          AreaManager::instance->stairsOrChestUnlocked;
+        const bool open =
+            AreaManager::instance != nullptr && AreaManager::instance->stairsOrChestUnlocked;
         if (open) {
             sound->PlaySoundLocationDefault();
         } else {
@@ -297,8 +316,8 @@ void Location::Generate(const Area& _area, bool _dungeon) {
                 locationSprite = floorPicture();
                 CreateTreasure(true, false, false);
             } else {
-                locationSprite = tileSet != nullptr ? tileSet->StairsDownLocked
-                                                    : _area.stairsDownLocked;
+                locationSprite =
+                    tileSet != nullptr ? tileSet->StairsDownLocked : _area.stairsDownLocked;
             }
             break;
         case Contains::treasure:
@@ -313,7 +332,9 @@ void Location::Generate(const Area& _area, bool _dungeon) {
             CreateSpell();
             locationSprite = floorPicture();
             break;
-        default: locationSprite = floorPicture(); break;
+        default:
+            locationSprite = floorPicture();
+            break;
     }
     const std::string covered = AreaPicks::GetDungeonSprite(-1, _area, nullptr, true, tileSet);
     SetLocationSprite(&covered, true, true);
@@ -327,16 +348,27 @@ void Location::ShowSpecialEncounter() {
         if (slot) slot(*this);
     };
     switch (specialEncounter->type) {
-        case SpecialEncounterType::specialOffer: run(s.showSpecialOffer); break;
-        case SpecialEncounterType::wizard: run(s.showWizard); break;
-        case SpecialEncounterType::well: run(s.showWell); break;
-        case SpecialEncounterType::fountain: run(s.drinkFromFountain); break;
-        case SpecialEncounterType::quest: run(s.showNewQuest); break;
+        case SpecialEncounterType::specialOffer:
+            run(s.showSpecialOffer);
+            break;
+        case SpecialEncounterType::wizard:
+            run(s.showWizard);
+            break;
+        case SpecialEncounterType::well:
+            run(s.showWell);
+            break;
+        case SpecialEncounterType::fountain:
+            run(s.drinkFromFountain);
+            break;
+        case SpecialEncounterType::quest:
+            run(s.showNewQuest);
+            break;
         case SpecialEncounterType::teleport2floors:
         case SpecialEncounterType::teleportToBottom:
             if (s.showTeleport) s.showTeleport(*this, *specialEncounter);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -20,7 +20,7 @@ struct Treasure;
 struct TreasureMarker;
 
 class Location {
-public:
+  public:
     enum class Type : int {
         none = 0,
         leftRightBorderNormal = 1,
@@ -63,7 +63,7 @@ public:
     NodeRef buttonImage;       // the tile's picture and tap target (the tile node itself)
     NodeRef locationFgrImage;  // remains of a killed monster
     NodeRef lockImage;
-    NodeRef rt;                // the tile node
+    NodeRef rt;                       // the tile node
     MonsterLocation monsterLocation;  // the tile's monster slot
     Type type = Type::none;
     Contains contains = Contains::nothing;
@@ -118,7 +118,7 @@ public:
     bool AnswersTaps() const;
     bool TapTarget() const;
 
-private:
+  private:
     void SetTapTarget(bool on);
     void ShowLocationSprite();
     void ShowMarker(bool floating);

@@ -15,7 +15,9 @@
 namespace ashgrove {
 namespace {
 
-SoundManager* Sound() { return SoundManager::instance; }
+SoundManager* Sound() {
+    return SoundManager::instance;
+}
 
 const Treasure* GoldManyTreasure() {
     if (ObjectLinks::instance != nullptr && ObjectLinks::instance->goldManyTreasure != nullptr) {
@@ -58,9 +60,9 @@ Node* KeyHolder() {
 bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss) {
     AreaManager* manager = AreaManager::instance;
     const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
-    TreasureMarker* marker =
-        TreasureMarkers::instance != nullptr ? TreasureMarkers::instance->GetTreasureMarker()
-                                             : nullptr;
+    TreasureMarker* marker = TreasureMarkers::instance != nullptr
+                                 ? TreasureMarkers::instance->GetTreasureMarker()
+                                 : nullptr;
     // The final chest must stay on its tile even without a picture: the floor is finished
     // through it. Any other treasure without a marker is not made at all.
     if ((marker == nullptr && !_chest) || area == nullptr) {
@@ -141,9 +143,9 @@ bool Location::CreateSpecialEncounter() {
 
 void Location::CreateKey() {
     AreaManager* manager = AreaManager::instance;
-    TreasureMarker* marker =
-        TreasureMarkers::instance != nullptr ? TreasureMarkers::instance->GetTreasureMarker()
-                                             : nullptr;
+    TreasureMarker* marker = TreasureMarkers::instance != nullptr
+                                 ? TreasureMarkers::instance->GetTreasureMarker()
+                                 : nullptr;
     if (marker == nullptr) return;
     FreeMarker();
     locTreasureMarker = marker;
@@ -164,7 +166,9 @@ void Location::PickTreasure() {
     }
     if (SoundManager* sound = Sound()) {
         switch (type) {
-            case TreasureType::gold: sound->PlaySoundPickGold(); break;
+            case TreasureType::gold:
+                sound->PlaySoundPickGold();
+                break;
             case TreasureType::chest:
                 if (AreaManager::instance != nullptr &&
                     AreaManager::instance->stairsOrChestUnlocked) {
@@ -173,10 +177,18 @@ void Location::PickTreasure() {
                     sound->PlaySoundLocationLocked();
                 }
                 break;
-            case TreasureType::health: sound->PlaySoundPickPotion(); break;
-            case TreasureType::strength: sound->PlaySoundPickSomething(); break;
-            case TreasureType::crate: sound->PlaySoundPickCrate(); break;
-            default: sound->PlaySoundPickTreasure(); break;
+            case TreasureType::health:
+                sound->PlaySoundPickPotion();
+                break;
+            case TreasureType::strength:
+                sound->PlaySoundPickSomething();
+                break;
+            case TreasureType::crate:
+                sound->PlaySoundPickCrate();
+                break;
+            default:
+                sound->PlaySoundPickTreasure();
+                break;
         }
     }
     if (type != TreasureType::crate) {
@@ -200,21 +212,23 @@ void Location::PickKey() {
     if (stairs != nullptr && stairs->state == State::shown) {
         manager->UnlockStairsOrChest(this);
     } else {
-        MoveTowardsObject* icon =
-            RewardsManager::instance != nullptr ? RewardsManager::instance->FindPickIcon() : nullptr;
+        MoveTowardsObject* icon = RewardsManager::instance != nullptr
+                                      ? RewardsManager::instance->FindPickIcon()
+                                      : nullptr;
         Node* holder = KeyHolder();
         if (icon != nullptr && holder != nullptr && rt) {
             std::weak_ptr<const void> alive = lifetime_.Watch();
             const int serial = manager->FloorSerial();
-            icon->Go(manager->keySprite, *rt, *holder, 1,
-                     [this, alive, serial](int amount) {
-                         const AreaManager* now = AreaManager::instance;
-                         if (alive.expired() || now == nullptr || now->FloorSerial() != serial) {
-                             return;  // the floor was left while the key flew
-                         }
-                         FinishPickingKey(amount);
-                     },
-                     false, false, manager->KeyFlightSpeed());
+            icon->Go(
+                manager->keySprite, *rt, *holder, 1,
+                [this, alive, serial](int amount) {
+                    const AreaManager* now = AreaManager::instance;
+                    if (alive.expired() || now == nullptr || now->FloorSerial() != serial) {
+                        return;  // the floor was left while the key flew
+                    }
+                    FinishPickingKey(amount);
+                },
+                false, false, manager->KeyFlightSpeed());
         } else {
             FinishPickingKey(0);
         }

@@ -5,7 +5,7 @@ namespace ashgrove {
 class Location;
 
 class LocationInfo {
-public:
+  public:
     static inline bool alreadyShown = false;
 
     static void ShowMessage(Location& _location, bool _chest);

@@ -31,7 +31,9 @@ bool TreasureMarker::Active() const {
     return n != nullptr && n->ActiveSelf();
 }
 
-TreasureMarkers::TreasureMarkers() { instance = this; }
+TreasureMarkers::TreasureMarkers() {
+    instance = this;
+}
 
 TreasureMarkers::~TreasureMarkers() {
     if (instance == this) instance = nullptr;

@@ -16,7 +16,7 @@ struct TreasureMarker {
     NodeRef node;                      // placed on the tile; shown while the marker is in use
     NodeRef icon;                      // child of `node` with the picture; it bobs
     FloatingMarker* motion = nullptr;  // the bobbing, owned by the icon
-    bool assigned = false;               // a tile uses it
+    bool assigned = false;             // a tile uses it
 
     // Shows the picture; floating or with its motion rewound.
     void Show(const std::string& sprite, bool floating);
@@ -27,7 +27,7 @@ struct TreasureMarker {
 };
 
 class TreasureMarkers {
-public:
+  public:
     static inline TreasureMarkers* instance = nullptr;
     static constexpr int poolSize = 15;
 

@@ -32,7 +32,7 @@ inline const Content& FixtureContent() {
 }
 
 class DungeonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         Content::instance = &FixtureContent();

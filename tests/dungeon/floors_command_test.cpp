@@ -1,11 +1,11 @@
 // The floors tool over the shipped content: every floor it prints obeys the floor rules, the
 // same seed prints the same floors, and bad words are refused.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <sstream>
-
 #include "app/floors_command.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace ashgrove::testing {
 namespace {
@@ -88,8 +88,8 @@ TEST(FloorsCommand, InfiniteFloorsGoOnWithStairs) {
 }
 
 TEST(FloorsCommand, SameSeedSameFloors) {
-    const std::vector<std::string> args = {"--seed", "9", "--count", "20", "--dungeon", "4",
-                                           "--floor", "10"};
+    const std::vector<std::string> args = {"--seed",    "9", "--count", "20",
+                                           "--dungeon", "4", "--floor", "10"};
     EXPECT_EQ(RunFloors(args), RunFloors(args));
 }
 
@@ -109,8 +109,8 @@ TEST(FloorsCommand, RefusesBadWords) {
         EXPECT_FALSE(err.str().empty());
     }
     std::ostringstream out, err;
-    EXPECT_EQ(RunFloorsCommand({"--seed", "1", "--count", "1", "--dungeon", "1"},
-                               "/nonexistent", out, err),
+    EXPECT_EQ(RunFloorsCommand({"--seed", "1", "--count", "1", "--dungeon", "1"}, "/nonexistent",
+                               out, err),
               1);
 }
 

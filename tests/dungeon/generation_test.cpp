@@ -95,16 +95,15 @@ TEST_P(FloorInvariants, HoldOverManySeeds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Floors, FloorInvariants,
-    ::testing::Values(FloorCase{"first", 1, 1, false, false},
-                      FloorCase{"imps", 1, 2, false, true},
-                      FloorCase{"teleportsAllowed", 6, 7, false, true},
-                      FloorCase{"noTwoFloorTeleport", 6, 8, false, false},
-                      FloorCase{"finalChest", 3, 10, false, true},
-                      FloorCase{"infiniteTen", 6, 10, true, true},
-                      FloorCase{"infiniteDeep", 6, 23, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Floors, FloorInvariants,
+                         ::testing::Values(FloorCase{"first", 1, 1, false, false},
+                                           FloorCase{"imps", 1, 2, false, true},
+                                           FloorCase{"teleportsAllowed", 6, 7, false, true},
+                                           FloorCase{"noTwoFloorTeleport", 6, 8, false, false},
+                                           FloorCase{"finalChest", 3, 10, false, true},
+                                           FloorCase{"infiniteTen", 6, 10, true, true},
+                                           FloorCase{"infiniteDeep", 6, 23, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DungeonTest, AReadyAdGivesImpsOnSomeFloors) {
     adReady = true;
@@ -178,8 +177,8 @@ TEST_F(DungeonTest, TileSetsFollowTheDungeonNumber) {
     const struct {
         int dungeon;
         int set;  // -1: the area's own pictures
-    } cases[] = {{1, -1}, {2, -1}, {3, 0}, {4, 0}, {5, -1}, {6, -1}, {7, 1}, {8, 1},
-                 {9, -1}, {10, -1}, {11, 2}, {12, 2}, {15, 0}};
+    } cases[] = {{1, -1}, {2, -1}, {3, 0},   {4, 0},  {5, -1}, {6, -1}, {7, 1},
+                 {8, 1},  {9, -1}, {10, -1}, {11, 2}, {12, 2}, {15, 0}};
     const std::vector<TileSet> sets(3);
     manager->TileSets = &sets;
     for (const auto& c : cases) {

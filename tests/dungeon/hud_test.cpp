@@ -9,7 +9,7 @@ namespace ashgrove::testing {
 namespace {
 
 class HudTest : public DungeonTest {
-protected:
+  protected:
     InGameMenu& hud() { return *InGameMenu::instance; }
     Node& Banner() { return *hud().dungeonFloorInfo->node(); }
 };

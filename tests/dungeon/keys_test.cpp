@@ -1,8 +1,8 @@
 // The key's two ways to the stairs (and to the final chest), going down, the finish
 // bookkeeping, the rating prompt, and the message line's queue.
 #include "dungeon/dungeon_message.h"
-#include "persistence/load_save.h"
 #include "dungeon_fixture.h"
+#include "persistence/load_save.h"
 #include "progression/rewards_manager.h"
 #include "ui/motion/moves.h"
 
@@ -13,7 +13,7 @@ using C = Location::Contains;
 using S = Location::State;
 
 class KeyTest : public DungeonTest {
-protected:
+  protected:
     void SetUp() override {
         DungeonTest::SetUp();
         Random::SeedAll(11);

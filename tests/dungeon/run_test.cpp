@@ -30,7 +30,7 @@ const Content& Shipped() {
 }
 
 class RunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Globals::Reset();
         Content::instance = &Shipped();
@@ -56,9 +56,7 @@ protected:
     static void Run(const std::function<void()>& slot) {
         if (slot) slot();
     }
-    bool Tap(Location& t) {
-        return engine.input.TapNode(*t.rt.get()).result == TapResult::ok;
-    }
+    bool Tap(Location& t) { return engine.input.TapNode(*t.rt.get()).result == TapResult::ok; }
     // One sensible tap: the open stairs, a shown monster, the key, any covered tile.
     bool Step() {
         Location* pick = nullptr;

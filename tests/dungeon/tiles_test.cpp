@@ -13,11 +13,13 @@ namespace {
 using C = Location::Contains;
 using S = Location::State;
 
-const Treasure& FindTreasure(const char* id) { return *FixtureContent().FindTreasure(id); }
+const Treasure& FindTreasure(const char* id) {
+    return *FixtureContent().FindTreasure(id);
+}
 
 // A rolled floor emptied down to its entry and the entry's four tappable neighbours.
 class TileTest : public DungeonTest {
-protected:
+  protected:
     void SetUp() override {
         DungeonTest::SetUp();
         Random::SeedAll(3);
@@ -146,7 +148,9 @@ TEST_P(RevealTable, UncoverShowsAndTimesTheTaps) {
     const RevealCase& rc = GetParam();
     Location& t = Beside(0, -1);
     switch (rc.contains) {
-        case C::treasure: PutTreasure(t, FindTreasure("gold")); break;
+        case C::treasure:
+            PutTreasure(t, FindTreasure("gold"));
+            break;
         case C::key:
             t.contains = C::key;
             t.CreateKey();
@@ -160,7 +164,9 @@ TEST_P(RevealTable, UncoverShowsAndTimesTheTaps) {
             t.contains = C::specialEncounter;
             t.specialEncounter = manager->FindSpecialEncounter(SpecialEncounterType::well);
             break;
-        default: t.contains = rc.contains; break;
+        default:
+            t.contains = rc.contains;
+            break;
     }
     t.locationSprite = "floor_x";
     manager->EvaluateSelectedLocation(t);
@@ -181,16 +187,16 @@ TEST_P(RevealTable, UncoverShowsAndTimesTheTaps) {
     EXPECT_TRUE(t.AnswersTaps());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, RevealTable,
-    ::testing::Values(RevealCase{"nothing", C::nothing, -1.0f, false},
-                      RevealCase{"treasure", C::treasure, 0.5f, true},
-                      RevealCase{"key", C::key, 0.0f, true},
-                      RevealCase{"spell", C::spell, 0.5f, true},
-                      RevealCase{"encounter", C::specialEncounter, 0.5f, false},
-                      RevealCase{"imp", C::watchAd, 0.5f, false},
-                      RevealCase{"city", C::city, 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contents, RevealTable,
+                         ::testing::Values(RevealCase{"nothing", C::nothing, -1.0f, false},
+                                           RevealCase{"treasure", C::treasure, 0.5f, true},
+                                           RevealCase{"key", C::key, 0.0f, true},
+                                           RevealCase{"spell", C::spell, 0.5f, true},
+                                           RevealCase{"encounter", C::specialEncounter, 0.5f,
+                                                      false},
+                                           RevealCase{"imp", C::watchAd, 0.5f, false},
+                                           RevealCase{"city", C::city, 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileTest, TakingATreasureEmptiesTheTileAndPays) {
     auto& rewards = engine.Root().AddChild("Rewards").AddBehaviour<RewardsManager>(engine);

@@ -151,8 +151,8 @@ void SendToBack(Node& n) {
     for (Node* other : others) other->SetAsLastSibling();
 }
 
-MenuMoveTo& SlidingPanel(Engine& engine, Node& parent, const std::string& name, Vec2 size,
-                         Vec3 on, Vec3 off) {
+MenuMoveTo& SlidingPanel(Engine& engine, Node& parent, const std::string& name, Vec2 size, Vec3 on,
+                         Vec3 off) {
     Node& panel = AddImageNode(parent, name, size, "hud_" + name, false);
     panel.localPosition = off;
     auto& move = panel.AddBehaviour<MenuMoveTo>(engine);
@@ -169,8 +169,8 @@ void BuildInGameMenu(Engine& engine, Node& parent, DungeonObjects& objects) {
     hud.dungBgr = AddImageNode(back, "DungBgr", {kCanvasWidth, kCanvasHeight}, "", true);
     hud.upperBgr = AddImageNode(back, "UpperBgr", {kCanvasWidth, 200.0f}, "", true);
     hud.upperBgr->localPosition = {0.0f, 380.0f, 0.0f};
-    hud.topBgr = &SlidingPanel(engine, root, "TopBgr", {kCanvasWidth, 120.0f},
-                               {0.0f, 420.0f, 0.0f}, {0.0f, 620.0f, 0.0f});
+    hud.topBgr = &SlidingPanel(engine, root, "TopBgr", {kCanvasWidth, 120.0f}, {0.0f, 420.0f, 0.0f},
+                               {0.0f, 620.0f, 0.0f});
     hud.bottomBgr = &SlidingPanel(engine, root, "BottomBgr", {kCanvasWidth, 160.0f},
                                   {0.0f, -400.0f, 0.0f}, {0.0f, -640.0f, 0.0f});
     hud.inGameStats = &SlidingPanel(engine, root, "InGameStats", {kCanvasWidth, 120.0f},
@@ -246,8 +246,8 @@ DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
     area.revealPS = AddParticlesNode(dungeon, "RevealPS", 0.5f);
     area.revealPS2 = AddParticlesNode(dungeon, "RevealPS2", 0.5f);
     area.unlockStairsPS = AddParticlesNode(dungeon, "UnlockStairsPS", 1.0f);
-    Node& holder = AddImageNode(parent, "DungeonKeyHolder", {48.0f, 48.0f}, options.keySprite,
-                                false);
+    Node& holder =
+        AddImageNode(parent, "DungeonKeyHolder", {48.0f, 48.0f}, options.keySprite, false);
     holder.localPosition = {220.0f, 420.0f, 0.0f};
     area.keyHolder = holder;
 

@@ -15,7 +15,7 @@ namespace ashgrove {
 // Owns AreaManager, the marker pool and the message line; lives on the dungeon root's parent
 // so that the managers go before the nodes they refer to.
 class DungeonObjects final : public Behaviour {
-public:
+  public:
     DungeonObjects(Engine& engine, Node* node);
     ~DungeonObjects() override;
     void Update(float) override {}
