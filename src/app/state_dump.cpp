@@ -10,6 +10,7 @@
 #include "dungeon/dungeon_state.h"
 #include "platform/engine.h"
 #include "ui/main_menu.h"
+#include "ui/motion/menu_window.h"
 
 namespace ashgrove {
 namespace {
@@ -28,8 +29,18 @@ nlohmann::json Ints(const std::vector<T>& values) {
     return out;
 }
 
+// A window with a window behaviour is shown while its content is; others while they are active.
+bool Shown(Node& window) {
+    if (!window.ActiveInHierarchy()) return false;
+    if (const MenuWindow* menu = window.GetBehaviour<MenuWindow>()) {
+        const Node* content = menu->content.get();
+        return content && content->ActiveInHierarchy();
+    }
+    return true;
+}
+
 void CollectWindows(Node& node, nlohmann::json& out) {
-    if (node.tag == "window") out[node.Name()] = node.ActiveInHierarchy();
+    if (node.tag == "window") out[node.Name()] = Shown(node);
     for (const auto& child : node.Children()) CollectWindows(*child, out);
 }
 

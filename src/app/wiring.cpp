@@ -6,6 +6,7 @@
 #include "dungeon/area_manager.h"
 #include "online/scripted_ads.h"
 #include "ui/main_menu.h"
+#include "ui/scenes/menus_wiring.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -103,6 +104,8 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
         area->fader = manager.gameFader;
     }
     WireAds(ads);
+    // Last: the menus dress the hero figures that the fight's wiring made.
+    WireMenus(engine, gameSceneRoot, manager);
 }
 
 }  // namespace ashgrove
