@@ -254,6 +254,10 @@ double SdlClient::Seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+Vec2 SdlClient::WindowSize() const {
+    return impl_->WindowSize();
+}
+
 std::size_t SdlClient::CachedTextures() const {
     return impl_->scene->CachedTextures();
 }

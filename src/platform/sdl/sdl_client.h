@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/vector_math.h"
+
 namespace ashgrove {
 
 class Engine;
@@ -44,6 +46,8 @@ class SdlClient {
     bool Screenshot(const std::string& path, std::string& error);
     // Sleeps until an event arrives or `milliseconds` pass.
     void WaitForEvent(int milliseconds);
+    // The window's size in the units of mouse positions.
+    Vec2 WindowSize() const;
     // A steady clock in seconds.
     static double Seconds();
     std::size_t CachedTextures() const;
