@@ -92,6 +92,13 @@ TEST_F(Scene, PlayingParticlesDrawAndAnimate) {
     const std::vector<DrawItem> items = BuildDrawList(root);
     ASSERT_EQ(items.back().kind, DrawItem::Kind::sparks);
     EXPECT_TRUE(DrawListAnimates(items));
+    // Sparks move with the effect's time; the rest of the scene did not change.
+    const std::uint64_t before = HashDrawList(items);
+    const std::uint64_t sceneBefore = HashDrawList(items, false);
+    p.Advance(0.1f);
+    const std::vector<DrawItem> later = BuildDrawList(root);
+    EXPECT_NE(HashDrawList(later), before);
+    EXPECT_EQ(HashDrawList(later, false), sceneBefore);
 }
 
 }  // namespace

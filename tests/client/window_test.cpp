@@ -128,8 +128,7 @@ TEST_F(WindowInside, DISABLED_OnlyFramesThatChangedAreDrawn) {
     sparks.looping = true;
     sparks.Play();
     EXPECT_TRUE(client->Render(engine));
-    EXPECT_TRUE(client->Render(engine));  // moving sparks draw every frame
-    EXPECT_TRUE(client->Animating());
+    EXPECT_TRUE(client->Animating());  // moving sparks keep the frames coming
     sparks.Stop();
     EXPECT_TRUE(client->Render(engine));
     EXPECT_FALSE(client->Render(engine));

@@ -92,7 +92,7 @@ std::vector<DrawItem> BuildDrawList(const Node& root) {
     return out;
 }
 
-std::uint64_t HashDrawList(const std::vector<DrawItem>& items) {
+std::uint64_t HashDrawList(const std::vector<DrawItem>& items, bool withSparkTime) {
     Hasher h;
     for (const DrawItem& item : items) {
         const int kind = static_cast<int>(item.kind);
@@ -105,7 +105,9 @@ std::uint64_t HashDrawList(const std::vector<DrawItem>& items) {
         }
         if (item.kind == DrawItem::Kind::image) h.Text(item.node->image()->sprite);
         if (item.kind == DrawItem::Kind::text) h.Text(item.node->text()->text);
-        if (item.kind == DrawItem::Kind::sparks) h.Float(item.node->particles()->Elapsed());
+        if (item.kind == DrawItem::Kind::sparks && withSparkTime) {
+            h.Float(item.node->particles()->Elapsed());
+        }
     }
     return h.Value();
 }

@@ -26,8 +26,9 @@ struct DrawItem {
 
 std::vector<DrawItem> BuildDrawList(const Node& root);
 
-// Covers every field that changes what a frame shows, names and texts included.
-std::uint64_t HashDrawList(const std::vector<DrawItem>& items);
+// Covers every field that changes what a frame shows, names and texts included; without the
+// spark time it tells whether anything but the sparks of playing effects moved.
+std::uint64_t HashDrawList(const std::vector<DrawItem>& items, bool withSparkTime = true);
 
 // True while a particle effect plays: its sparks move without the scene changing.
 bool DrawListAnimates(const std::vector<DrawItem>& items);

@@ -296,17 +296,49 @@ const CachedTexture* SceneRenderer::EmojiTexture(const std::string& emoji) {
     return stored.texture ? &stored : nullptr;
 }
 
+// The glyph scaled once to the size it is drawn at: a scaled copy with blending is the
+// slowest thing a software renderer does, an unscaled one is cheap.
+const CachedTexture* SceneRenderer::SizedEmojiTexture(const std::string& emoji, int w, int h) {
+    const CachedTexture* glyph = EmojiTexture(emoji);
+    if (!glyph || w < 1 || h < 1 || w > 1024 || h > 1024) return glyph;
+    const std::string key = "E|" + std::to_string(w) + "x" + std::to_string(h) + "|" + emoji;
+    if (CachedTexture* hit = cache_.Find(key)) return hit->texture ? hit : glyph;
+    SDL_Texture* source = glyph->texture;
+    CachedTexture made;
+    made.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (made.texture) {
+        made.width = w;
+        made.height = h;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, made.texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    const CachedTexture& stored = cache_.Put(key, made);
+    return stored.texture ? &stored : EmojiTexture(emoji);
+}
+
 void SceneRenderer::DrawEmoji(const DrawItem& item, const SpriteLook& look, Color tint) {
-    const CachedTexture* t = EmojiTexture(look.emoji);
-    if (!t) {
+    const CachedTexture* glyph = EmojiTexture(look.emoji);
+    if (!glyph) {
         DrawShape(item, SpriteLook{}, tint);
         return;
     }
     // The glyph keeps its shape inside the node's rect.
     const float side = std::min(item.size.x, item.size.y) * 0.9f;
-    const float k = side / static_cast<float>(std::max(t->width, t->height));
-    DrawTexture(*t, PixelX(item.centre.x), PixelY(item.centre.y), t->width * k, t->height * k,
-                -item.rotation, Times(look.tint, tint, item.alpha));
+    const float k = side / static_cast<float>(std::max(glyph->width, glyph->height));
+    const float w = glyph->width * k, h = glyph->height * k;
+    const CachedTexture* t = SizedEmojiTexture(look.emoji, static_cast<int>(std::lround(w)),
+                                               static_cast<int>(std::lround(h)));
+    if (!t) return;
+    DrawTexture(*t, PixelX(item.centre.x), PixelY(item.centre.y), w, h, -item.rotation,
+                Times(look.tint, tint, item.alpha));
 }
 
 const CachedTexture* SceneRenderer::TextTexture(const DrawItem& item, int pixels) {

@@ -48,6 +48,7 @@ class SceneRenderer {
                      Color mod, int blendMode = 1 /* SDL_BLENDMODE_BLEND */);
     TTF_Font* TextFont(int pixels);
     const CachedTexture* EmojiTexture(const std::string& emoji);
+    const CachedTexture* SizedEmojiTexture(const std::string& emoji, int w, int h);
     const CachedTexture* TextTexture(const DrawItem& item, int pixels);
 
     SDL_Renderer* renderer_;

@@ -23,6 +23,7 @@ constexpr int kCanvasW = static_cast<int>(kCanvasWidth);
 constexpr int kCanvasH = static_cast<int>(kCanvasHeight);
 // The emoji font's bitmaps come in one strike; a scalable build of it opens at this size.
 constexpr int kEmojiFontSize = 109;
+constexpr double kSparkFrameSeconds = 1.0 / 30.0;
 
 bool Set(const char* name) {
     const char* value = std::getenv(name);
@@ -59,6 +60,7 @@ struct SdlClient::Impl {
     TTF_Font* emojiFont = nullptr;
     std::unique_ptr<SceneRenderer> scene;
     std::uint64_t lastHash = 0;
+    double lastDraw = 0.0;
     bool drawnOnce = false;
     bool repaint = true;
     bool animating = false;
@@ -213,9 +215,15 @@ ClientEvents SdlClient::Poll(Engine& engine) {
 bool SdlClient::Render(Engine& engine, bool force) {
     Impl& m = *impl_;
     const std::vector<DrawItem> items = BuildDrawList(engine.Root());
-    const std::uint64_t hash = HashDrawList(items);
+    const std::uint64_t hash = HashDrawList(items, false);
     m.animating = DrawListAnimates(items);
-    if (!force && m.drawnOnce && hash == m.lastHash && !m.animating && !m.repaint) return false;
+    const double now = Seconds();
+    if (!force && m.drawnOnce && hash == m.lastHash && !m.repaint) {
+        // Nothing moved but sparks: they look as smooth at half the frame rate, for half
+        // the work (the main menu's snow plays all the time).
+        if (!m.animating || now - m.lastDraw < kSparkFrameSeconds) return false;
+    }
+    m.lastDraw = now;
     SDL_SetRenderTarget(m.renderer, m.canvas);
     m.scene->Draw(items);
     m.Present();
