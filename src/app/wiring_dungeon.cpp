@@ -39,7 +39,10 @@ void PlaceHero(Vec2 offset) {
 }  // namespace
 
 void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
-    DungeonObjects& objects = BuildDungeonLayout(engine, gameSceneRoot);
+    DungeonLayoutOptions options;
+    // The floor fades with the game's own fader, which StartGame leaves dark.
+    options.fader = manager.gameFader;
+    DungeonObjects& objects = BuildDungeonLayout(engine, gameSceneRoot, options);
     AreaManager& area = *objects.areaManager;
     if (const Content* content = Content::instance) {
         area.TileSets = &content->tileSets;

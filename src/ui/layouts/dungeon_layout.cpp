@@ -266,10 +266,13 @@ DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
         if (MenuWindow* w = review.get()) w->Show();
     };
 
-    Node& faderNode = parent.AddChild("DungeonFader");
-    faderNode.size = {kCanvasWidth, kCanvasHeight};
-    faderNode.AddImage().color = Color::Black();
-    area.fader = &faderNode.AddBehaviour<Fader>(engine);
+    area.fader = options.fader;
+    if (area.fader == nullptr) {
+        Node& faderNode = parent.AddChild("DungeonFader");
+        faderNode.size = {kCanvasWidth, kCanvasHeight};
+        faderNode.AddImage().color = Color::Black();
+        area.fader = &faderNode.AddBehaviour<Fader>(engine);
+    }
     return objects;
 }
 

@@ -12,6 +12,8 @@
 
 namespace ashgrove {
 
+class Fader;
+
 // Owns AreaManager, the marker pool and the message line; lives on the dungeon root's parent
 // so that the managers go before the nodes they refer to.
 class DungeonObjects final : public Behaviour {
@@ -32,6 +34,8 @@ struct DungeonLayoutOptions {
     Vec2 tileSize{96.0f, 96.0f};
     std::string lockSprite = "tile_lock";
     std::string keySprite = "key";
+    // The full-screen fader of floor changes; null builds one of its own ("DungeonFader").
+    Fader* fader = nullptr;
 };
 
 // Builds everything under `parent` ("InGameMenu" for the HUD, "Dungeon" for the grid,
