@@ -6,7 +6,7 @@
 //   start <dungeon> [infinite]   start a run as the dungeon list would
 //   state                        one JSON line: progress record, run state, windows shown
 //   scene <node path>            one JSON line: the visible subtree of a node
-//   tile <row> <column>          tap a tile of the floor (row 0 at the top)
+//   tile <row> <column>          tap a tile of the floor (row 0 at the bottom)
 //   ads none|ready|succeed|fail  what the rewarded-ad service answers from now on
 #include <optional>
 #include <string>

@@ -98,11 +98,6 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
-    // The floor's fader is the game fader: the run starts by fading it to black and the first
-    // floor fades it out again.
-    if (AreaManager* area = AreaManager::instance; area && manager.gameFader) {
-        area->fader = manager.gameFader;
-    }
     WireAds(ads);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);
