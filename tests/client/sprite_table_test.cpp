@@ -98,6 +98,13 @@ TEST(SpriteTable, TilesAndInterfaceShapes) {
         {"crypt_hidden_2", SpriteShape::tileCovered},
         {"ember_caves_floor_2", SpriteShape::tileOpen},
         {"lava_pits_bottom_1", SpriteShape::tileOpen},
+        {"dungeon_bgr_winter", SpriteShape::background},
+        {"upper_bgr_infinite_spring", SpriteShape::background},
+        {"hud_TopBgr", SpriteShape::panel},
+        {"message_bgr", SpriteShape::panel},
+        {"progress_fill", SpriteShape::bar},
+        {"progress_normal", SpriteShape::frame},
+        {"low_hp_overlay", SpriteShape::plain},
         {"no_such_picture_anywhere", SpriteShape::rounded},
     };
     for (const Case& c : cases) EXPECT_EQ(LookForSprite(c.sprite).shape, c.shape) << c.sprite;

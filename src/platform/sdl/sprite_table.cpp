@@ -64,6 +64,12 @@ const std::array kNamedEmoji = {
     EmojiEntry{"paladin_figure", "😇"},
     EmojiEntry{"ranger_figure", "🧝"},
     EmojiEntry{"rogue_figure", "🥷"},
+    // The heroes in a run, by number: the same pictures as their figures.
+    EmojiEntry{"hero1", "🤴"},
+    EmojiEntry{"hero2", "🧝"},
+    EmojiEntry{"hero3", "🧙"},
+    EmojiEntry{"hero4", "🥷"},
+    EmojiEntry{"hero5", "😇"},
 };
 
 // Names made of parts ("..._key", "spell_...", "icon_music_off"): the first word that
@@ -219,7 +225,35 @@ std::optional<SpriteLook> TileLook(std::string_view name) {
     return std::nullopt;
 }
 
+// The run's screen: backgrounds per season, the HUD's bars, the message line, the banner.
+std::optional<SpriteLook> DungeonScreenLook(std::string_view name) {
+    const bool lower = name.substr(0, 12) == "dungeon_bgr_";
+    if (lower || name.substr(0, 10) == "upper_bgr_") {
+        Color base = {0.22f, 0.3f, 0.2f, 1.0f};
+        for (const Season& s : kSeasons) {
+            if (Contains(std::string(name) + "_", s.word)) base = Scaled(s.accent, 0.8f);
+        }
+        if (Contains(name, "infinite")) base = Scaled(base, 0.7f);
+        if (!lower) base = Scaled(base, 1.3f);
+        return Shape(SpriteShape::background, base, Scaled(base, 0.6f));
+    }
+    if (name.substr(0, 4) == "hud_" || name == "message_bgr" || name == "floor_banner") {
+        return Shape(SpriteShape::panel, {0.1f, 0.09f, 0.12f, 0.82f}, {0.72f, 0.6f, 0.36f, 1.0f});
+    }
+    if (name == "progress_fill") {
+        return Shape(SpriteShape::bar, {0.95f, 0.75f, 0.25f, 1.0f}, {0.6f, 0.38f, 0.08f, 1.0f});
+    }
+    if (name.substr(0, 9) == "progress_") {
+        return Shape(SpriteShape::frame, {0.1f, 0.08f, 0.06f, 0.6f}, {0.78f, 0.66f, 0.4f, 1.0f});
+    }
+    if (Contains(name, "overlay")) {
+        return Shape(SpriteShape::plain, {0.8f, 0.05f, 0.05f, 0.35f}, {0.8f, 0.05f, 0.05f, 0.35f});
+    }
+    return std::nullopt;
+}
+
 std::optional<SpriteLook> InterfaceLook(std::string_view name) {
+    if (auto look = DungeonScreenLook(name)) return look;
     if (name == "button") {
         return Shape(SpriteShape::button, {0.62f, 0.42f, 0.22f, 1.0f}, {0.36f, 0.22f, 0.1f, 1.0f});
     }
