@@ -1,0 +1,339 @@
+#include "app/bot/bot_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+
+#include "app/script_runner.h"
+#include "app/state_dump.h"
+#include "combat/fight_manager.h"
+#include "combat/player.h"
+#include "core/game_manager.h"
+#include "core/globals.h"
+#include "core/hero_roster.h"
+#include "dungeon/area_manager.h"
+#include "ui/main_menu.h"
+
+namespace ashgrove {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// A run with nothing to tap for this long is left through the pause window.
+constexpr double kIdleSeconds = 5.0;
+// A run still going after this much game time is left too: a safety net, not a rule.
+constexpr double kRunSeconds = 4.0 * 3600.0;
+constexpr double kTapSeconds = 10.0;
+constexpr const char* kGameOverPanel = "GameScene/Combat/GameOver/Panel/";
+constexpr const char* kDungeonList = "GameScene/DungeonList/Panel/Viewport/Content/";
+
+long long Frames(double seconds) {
+    return static_cast<long long>(seconds * kFramesPerSecond);
+}
+
+bool InMenu() {
+    return GameManager::instance && GameManager::instance->enabled && MainMenu::instance &&
+           MainMenu::instance->isShown;
+}
+
+bool NotFighting() {
+    return !FightManager::instance || !FightManager::instance->fighting();
+}
+
+bool GameOverShown() {
+    return FightManager::instance && FightManager::instance->showingGameOver;
+}
+
+long long Sum(const std::vector<int>& values) {
+    return std::accumulate(values.begin(), values.end(), 0LL);
+}
+
+int HeroIndex() {
+    return std::clamp(Globals::playerStats.selectedChar, 1, 5) - 1;
+}
+
+std::string Seconds(long long frames) {
+    char text[32];
+    const double seconds = static_cast<double>(frames) / kFramesPerSecond;
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, seconds);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(seconds);
+}
+
+ScriptCommand Tap(const std::string& path) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::tap;
+    c.path = path;
+    return c;
+}
+
+ScriptCommand TileTap(int row, int column) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::tile;
+    c.row = row;
+    c.column = column;
+    return c;
+}
+
+std::string Line(const ScriptCommand& c) {
+    if (c.kind == ScriptCommand::Kind::tile) {
+        return "tile " + std::to_string(c.row) + " " + std::to_string(c.column);
+    }
+    return "tap " + c.path;
+}
+
+FixedClock ClockAt(const std::string& iso) {
+    const std::optional<LocalInstant> at = ParseIsoInstant(iso);
+    const LocalInstant instant =
+        at ? *at : LocalInstant{*DateTime::FromCivil({2024, 6, 5, 12, 0, 0}), 0};
+    return FixedClock(instant.utc, instant.offsetMinutes);
+}
+
+}  // namespace
+
+const char* RunOutcomeName(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::finished:
+            return "finished";
+        case RunOutcome::died:
+            return "died";
+        case RunOutcome::left:
+            return "left";
+    }
+    return "left";
+}
+
+BotRunner::BotRunner(const BotConfig& config, const Content& content, PreferencesStore& store,
+                     const ExternalLinks& links)
+    : config_(config), clock_(ClockAt(config.startTime)), base_(clock_.UtcNow()) {
+    GameSetup setup;
+    setup.content = &content;
+    setup.store = &store;
+    setup.clock = &clock_;
+    setup.links = links;
+    setup.seed = config.seed;
+    game_ = std::make_unique<Game>(setup);
+}
+
+void BotRunner::Record(std::ostream* out) {
+    record_ = out;
+    if (!record_) return;
+    *record_ << "# A bot run of ashgrove: seed " << config_.seed << ", dungeon " << config_.dungeon
+             << (config_.infinite ? " (endless)" : "") << ".\n"
+             << "# Replay on a fresh in-memory store: ashgrove script FILE --seed " << config_.seed
+             << " --now " << config_.startTime << "\n"
+             << "now " << config_.startTime << "\n";
+}
+
+void BotRunner::Write(const std::string& line) {
+    if (record_) *record_ << line << "\n";
+}
+
+void BotRunner::Frame() {
+    game_->headless().RunFrames(1);
+    ++pendingFrames_;
+    ++runFrames_;
+}
+
+bool BotRunner::Try(const ScriptCommand& command) {
+    // The clock stands where a replay's `wait` leaves it, so the tap sees the same time.
+    clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
+               clock_.UtcOffsetMinutes(base_));
+    std::ostringstream sink;
+    if (!ExecuteScriptCommand(*game_, clock_, command, sink, sink)) return false;
+    if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
+    Write(Line(command));
+    base_ = clock_.UtcNow();
+    pendingFrames_ = 0;
+    return true;
+}
+
+bool BotRunner::TapWithin(const std::string& path, double seconds) {
+    for (long long f = Frames(seconds); f >= 0; --f) {
+        if (Try(Tap(path))) return true;
+        Frame();
+    }
+    return false;
+}
+
+bool BotRunner::WaitFor(bool (*ready)(), double seconds) {
+    for (long long f = Frames(seconds); f >= 0; --f) {
+        if (ready()) return true;
+        Frame();
+    }
+    return false;
+}
+
+void BotRunner::EndRecording() {
+    if (pendingFrames_ > 0) {
+        clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
+                   clock_.UtcOffsetMinutes(base_));
+        Write("wait " + Seconds(pendingFrames_));
+        base_ = clock_.UtcNow();
+        pendingFrames_ = 0;
+    }
+    Write("state");
+}
+
+std::string BotRunner::StateLine() {
+    return StateToJson(game_->engine()).dump();
+}
+
+bool BotRunner::Begin(std::string& error) {
+    if (!TapWithin("GameScene/TitleScreen/Button", 15.0) || !WaitFor(InMenu, 10.0)) {
+        error = "the game did not reach the main menu";
+        return false;
+    }
+    const int hero = config_.hero;
+    if (hero == 0 || hero == Globals::playerStats.selectedChar) return true;
+    if (!HeroRoster::CanPlay(hero)) {
+        error = "hero " + std::to_string(hero) + " is not unlocked in this save";
+        return false;
+    }
+    if (record_) {
+        error = "a hero change is not a tap of the scene yet, so it cannot be recorded";
+        return false;
+    }
+    // As the hero sheet's arrows would, one step at a time.
+    const int step = hero > Globals::playerStats.selectedChar ? 1 : -1;
+    while (Globals::playerStats.selectedChar != hero && HeroRoster::ChangeSelected(step)) {
+    }
+    return Globals::playerStats.selectedChar == hero;
+}
+
+bool BotRunner::StartRun(std::string& error) {
+    const std::string entry = std::string(kDungeonList) +
+                              (config_.infinite ? "Endless" : "Dungeon") +
+                              std::to_string(config_.dungeon);
+    const bool picked =
+        TapWithin("GameScene/MainMenu/Play", kTapSeconds) && TapWithin(entry, kTapSeconds) &&
+        (!config_.infinite || TapWithin("GameScene/EndlessInfo/Panel/Enter", kTapSeconds));
+    if (!picked) {
+        error = std::string(config_.infinite ? "the endless dungeon " : "dungeon ") +
+                std::to_string(config_.dungeon) +
+                " cannot be picked in the dungeon list (not unlocked?)";
+        return false;
+    }
+    return true;
+}
+
+bool BotRunner::Leave(std::string& error) {
+    const bool left = WaitFor(NotFighting, 60.0) &&
+                      TapWithin("GameScene/PauseButton", kTapSeconds) &&
+                      TapWithin("GameScene/PauseMenu/Panel/LeaveDungeon", kTapSeconds) &&
+                      TapWithin("GameScene/LeaveDungeon/Panel/Leave", kTapSeconds) &&
+                      WaitFor(InMenu, kTapSeconds);
+    if (!left) error = "the run could not be left through the pause window";
+    return left;
+}
+
+std::optional<TileView> BotRunner::NextTile() {
+    const AreaManager* area = AreaManager::instance;
+    if (!area) return std::nullopt;
+    if (area->FloorSerial() != floorSerial_) {
+        floorSerial_ = area->FloorSerial();
+        tapped_.clear();
+    }
+    FloorView floor = ReadFloorView(*area);
+    // A tile that did not change after its tap would be tapped for ever: once a floor.
+    for (TileView& t : floor.tiles) {
+        const int id = (t.row * 16 + t.column) * 4 + static_cast<int>(t.state);
+        if (!t.monster && std::find(tapped_.begin(), tapped_.end(), id) != tapped_.end()) {
+            t.taps = false;
+        }
+    }
+    return ChooseTile(floor, ReadHeroView());
+}
+
+void BotRunner::NoteTapped(const TileView& t) {
+    if (!t.monster) tapped_.push_back((t.row * 16 + t.column) * 4 + static_cast<int>(t.state));
+}
+
+void BotRunner::TrackExperience(RunResult& result) {
+    const std::size_t h = static_cast<std::size_t>(HeroIndex());
+    const int exp = Globals::playerStats.exp[h];
+    const int level = Globals::playerStats.level[h];
+    // A level-up takes the level's need off the experience: add it back.
+    if (level > lastLevel_) {
+        result.experience += lastNeeded_ - lastExp_ + exp;
+    } else {
+        result.experience += exp - lastExp_;
+    }
+    lastExp_ = exp;
+    lastLevel_ = level;
+    if (const Player* p = Player::instance) lastNeeded_ = p->expForNextLevel;
+}
+
+bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
+    TrackExperience(result);
+    result.floor = std::max(result.floor, Globals::actualDungeonFloor);
+    if (InMenu()) {
+        if (ending == Ending::none) ending = Ending::left;
+        return false;
+    }
+    if (GameOverShown()) {
+        if (Try(Tap(std::string(kGameOverPanel) + "GemsReviveButton"))) {
+            ++result.revives;
+        } else if (Try(Tap(std::string(kGameOverPanel) + "MainMenuButton"))) {
+            ending = Ending::died;
+        }
+        Frame();
+        return true;
+    }
+    const AreaManager* area = AreaManager::instance;
+    // The final chest's window is not part of the game yet: reaching it finishes the run.
+    const bool atChest = !config_.infinite && area && area->keyPicked &&
+                         Globals::actualDungeonFloor >= Globals::floorsInDungeon();
+    if (atChest || idleFrames_ > Frames(kIdleSeconds) || runFrames_ > Frames(kRunSeconds)) {
+        ending = atChest ? Ending::finished : Ending::left;
+        Leave(error);
+        return false;
+    }
+    if (NotFighting() && ending == Ending::none) {
+        if (const std::optional<TileView> tile = NextTile()) {
+            if (Try(TileTap(tile->row, tile->column))) {
+                NoteTapped(*tile);
+                idleFrames_ = 0;
+            }
+        } else {
+            ++idleFrames_;
+        }
+    }
+    Frame();
+    return true;
+}
+
+std::optional<RunResult> BotRunner::PlayRun(std::string& error) {
+    const PlayerStats& ps = Globals::playerStats;
+    const long long gold = ps.gold, gems = Sum(ps.gems), materials = Sum(ps.materials);
+    const long long killed = ps.totalMonstersKilled;
+    runFrames_ = 0;
+    idleFrames_ = 0;
+    floorSerial_ = -1;
+    if (!StartRun(error)) return std::nullopt;
+    RunResult result;
+    lastExp_ = ps.exp[static_cast<std::size_t>(HeroIndex())];
+    lastLevel_ = ps.level[static_cast<std::size_t>(HeroIndex())];
+    lastNeeded_ = Player::instance ? Player::instance->expForNextLevel : 0;
+    // The menu fades out before the run is under way.
+    if (!WaitFor([] { return !InMenu(); }, kTapSeconds)) {
+        error = "the run did not start";
+        return std::nullopt;
+    }
+    Ending ending = Ending::none;
+    while (Step(ending, result, error)) {
+    }
+    if (!error.empty()) return std::nullopt;
+    TrackExperience(result);
+    result.outcome = ending == Ending::finished ? RunOutcome::finished
+                     : ending == Ending::died   ? RunOutcome::died
+                                                : RunOutcome::left;
+    result.gold = ps.gold - gold;
+    result.gems = Sum(ps.gems) - gems;
+    result.materials = Sum(ps.materials) - materials;
+    result.monstersKilled = ps.totalMonstersKilled - killed;
+    result.frames = runFrames_;
+    return result;
+}
+
+}  // namespace ashgrove

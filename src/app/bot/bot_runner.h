@@ -1,0 +1,92 @@
+#pragma once
+// The bot at the controls of one game: it gets through the title to the main menu, then plays
+// whole runs one after another on the same game with the taps a player makes, waiting frame by
+// frame until the scene takes the next tap. Every tap goes through the script harness, so a
+// recording of the bot is a script that replays to the same end state.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bot/bot_strategy.h"
+#include "app/game_session.h"
+#include "app/script.h"
+#include "platform/clock.h"
+
+namespace ashgrove {
+
+struct BotConfig {
+    std::uint64_t seed = 1;
+    int dungeon = 1;
+    int hero = 0;  // 0: the hero the save has selected
+    bool infinite = false;
+    // The local clock at the start: a fixed instant, so that runs repeat.
+    std::string startTime = "2024-06-05T12:00:00Z";
+};
+
+enum class RunOutcome { finished, died, left };
+const char* RunOutcomeName(RunOutcome outcome);
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::left;
+    int floor = 0;  // deepest floor reached
+    long long gold = 0;
+    long long gems = 0;
+    long long materials = 0;
+    long long experience = 0;
+    long long monstersKilled = 0;
+    int revives = 0;
+    long long frames = 0;
+};
+
+class BotRunner {
+  public:
+    // `content` and `store` outlive the runner.
+    BotRunner(const BotConfig& config, const Content& content, PreferencesStore& store,
+              const ExternalLinks& links);
+    BotRunner(const BotRunner&) = delete;
+    BotRunner& operator=(const BotRunner&) = delete;
+
+    // From here on every command is also written to `out` as a script line (null: none).
+    void Record(std::ostream* out);
+    // Loading screen, title screen, main menu, the hero; false with the reason in `error`.
+    bool Begin(std::string& error);
+    // One whole run from the main menu back to it.
+    std::optional<RunResult> PlayRun(std::string& error);
+    // Writes the time waited since the last tap and a `state` line to the recording.
+    void EndRecording();
+    // The harness's state line of the game as it stands.
+    std::string StateLine();
+    Game& game() { return *game_; }
+
+  private:
+    enum class Ending { none, finished, died, left };
+
+    void Frame();
+    bool Try(const ScriptCommand& command);
+    bool TapWithin(const std::string& path, double seconds);
+    bool WaitFor(bool (*ready)(), double seconds);
+    bool StartRun(std::string& error);
+    bool Leave(std::string& error);
+    // One step of a run; false once the run is over.
+    bool Step(Ending& ending, RunResult& result, std::string& error);
+    std::optional<TileView> NextTile();
+    void NoteTapped(const TileView& tile);
+    void TrackExperience(RunResult& result);
+    void Write(const std::string& line);
+
+    BotConfig config_;
+    FixedClock clock_;
+    DateTime base_;  // the clock at the last recorded command
+    std::unique_ptr<Game> game_;
+    std::ostream* record_ = nullptr;
+    long long pendingFrames_ = 0;  // frames since the last recorded command
+    long long runFrames_ = 0;
+    long long idleFrames_ = 0;
+    int floorSerial_ = -1;
+    std::vector<int> tapped_;  // tiles (and their state) tapped once on this floor
+    int lastExp_ = 0, lastLevel_ = 0, lastNeeded_ = 0;
+};
+
+}  // namespace ashgrove

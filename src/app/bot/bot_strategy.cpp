@@ -1,0 +1,127 @@
+#include "app/bot/bot_strategy.h"
+
+#include "combat/monster_location.h"
+#include "combat/player.h"
+#include "dungeon/area_manager.h"
+#include "progression/treasure.h"
+
+namespace ashgrove {
+namespace {
+
+using Contains = Location::Contains;
+using State = Location::State;
+
+TileView ReadTile(const Location& t) {
+    TileView v;
+    v.row = t.row;
+    v.column = t.column;
+    v.state = t.state;
+    v.taps = t.AnswersTaps();
+    if (t.state != State::shown) return v;
+    v.contains = t.contains;
+    if (t.treasure != nullptr) {
+        v.hasTreasure = true;
+        v.treasure = t.treasure->treasureType;
+    }
+    const MonsterLocation& slot = t.monsterLocation;
+    v.monster = slot.monster != nullptr && slot.monsterHP > 0;
+    v.monsterHP = slot.monsterHP;
+    v.monsterStrength = slot.monsterStrength;
+    return v;
+}
+
+int BlowsNeeded(const HeroView& hero, const TileView& monster) {
+    const int blow = hero.strength > 0 ? hero.strength : 1;
+    return (monster.monsterHP + blow - 1) / blow;
+}
+
+int WorstLoss(const HeroView& hero, const TileView& monster) {
+    return BlowsNeeded(hero, monster) * monster.monsterStrength;
+}
+
+bool Hurt(const HeroView& hero) {
+    // Below seven tenths: a potion is not wasted on a nearly full bar.
+    return hero.HP * 10 < hero.initialHP * 7;
+}
+
+bool IsHealth(const TileView& t) {
+    return t.hasTreasure && t.treasure == TreasureType::health;
+}
+
+bool IsPickable(const TileView& t) {
+    return t.state == State::shown && t.taps && !t.monster;
+}
+
+}  // namespace
+
+FloorView ReadFloorView(const AreaManager& area) {
+    FloorView floor;
+    floor.keyPicked = area.keyPicked;
+    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
+    floor.tiles.reserve(static_cast<std::size_t>(area.totalRows * area.tileColumns));
+    for (int r = 0; r < area.totalRows; ++r) {
+        for (int c = 0; c < area.tileColumns; ++c) {
+            if (const Location* t = area.Tile(r, c)) floor.tiles.push_back(ReadTile(*t));
+        }
+    }
+    return floor;
+}
+
+HeroView ReadHeroView() {
+    HeroView hero;
+    if (const Player* p = Player::instance) {
+        hero.HP = p->HP;
+        hero.initialHP = p->initialHP;
+        hero.strength = p->strength;
+    }
+    return hero;
+}
+
+bool CanBeat(const HeroView& hero, const TileView& monster) {
+    return hero.HP > WorstLoss(hero, monster);
+}
+
+std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero) {
+    const TileView* stairs = nullptr;
+    const TileView* key = nullptr;
+    const TileView* treasure = nullptr;
+    const TileView* potion = nullptr;
+    const TileView* beatable = nullptr;
+    const TileView* covered = nullptr;
+    const TileView* weakest = nullptr;
+    for (const TileView& t : floor.tiles) {
+        if (!t.taps) continue;
+        if (t.state == State::enabled) {
+            if (!covered) covered = &t;
+            continue;
+        }
+        if (t.state != State::shown) continue;
+        if (t.monster) {
+            if (CanBeat(hero, t) &&
+                (!beatable || WorstLoss(hero, t) < WorstLoss(hero, *beatable))) {
+                beatable = &t;
+            }
+            if (!weakest || WorstLoss(hero, t) < WorstLoss(hero, *weakest)) weakest = &t;
+            continue;
+        }
+        if (!IsPickable(t)) continue;
+        if (t.contains == Contains::stairsOrChest && floor.keyPicked &&
+            floor.stairsOrChestUnlocked) {
+            stairs = &t;
+        } else if (t.contains == Contains::key) {
+            key = &t;
+        } else if (IsHealth(t)) {
+            if (!potion) potion = &t;
+        } else if (t.hasTreasure && !treasure) {
+            treasure = &t;
+        }
+    }
+    const bool hurt = Hurt(hero);
+    for (const TileView* pick :
+         {stairs, key, treasure, hurt ? potion : nullptr, beatable, covered, potion, weakest}) {
+        if (pick) return *pick;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ashgrove

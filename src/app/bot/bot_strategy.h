@@ -1,0 +1,54 @@
+#pragma once
+// The bot's eyes and judgement: what a player sees of the floor and the hero (uncovered tiles,
+// the monsters' stat texts, the hero's values, which tiles take taps) and the tile it taps next.
+#include <optional>
+#include <vector>
+
+#include "core/globals.h"
+#include "dungeon/location.h"
+
+namespace ashgrove {
+
+class AreaManager;
+
+// One tile as a player sees it: the contents only once it is uncovered.
+struct TileView {
+    int row = 0;
+    int column = 0;
+    Location::State state = Location::State::hidden;
+    bool taps = false;  // drawn as tappable
+    // Uncovered tiles only; covered ones read `nothing`.
+    Location::Contains contains = Location::Contains::nothing;
+    bool hasTreasure = false;
+    TreasureType treasure = TreasureType::gold;
+    bool monster = false;  // a living monster stands on it
+    int monsterHP = 0;
+    int monsterStrength = 0;
+};
+
+struct HeroView {
+    int HP = 0;
+    int initialHP = 0;
+    int strength = 0;
+};
+
+struct FloorView {
+    std::vector<TileView> tiles;
+    bool keyPicked = false;  // the HUD shows the key
+    bool stairsOrChestUnlocked = false;
+};
+
+FloorView ReadFloorView(const AreaManager& area);
+HeroView ReadHeroView();
+
+// Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each
+// exchange); a beatable monster leaves him standing with more than that.
+bool CanBeat(const HeroView& hero, const TileView& monster);
+
+// The next tile to tap, in this order: the open stairs once the key is held, the key, treasure
+// (a health potion only when hurt), a monster the hero can beat, a covered tile, any health
+// potion, then the weakest monster that stands in the way. Encounters and spells are left alone.
+// Nullopt: nothing worth tapping takes taps now.
+std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero);
+
+}  // namespace ashgrove
