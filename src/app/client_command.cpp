@@ -3,11 +3,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/game_session.h"
 #include "app/run_setup.h"
@@ -161,14 +163,15 @@ void RunInteractive(Session& s, std::ostream& out, std::ostream& err) {
         last = now;
         engine.Frame(static_cast<float>(dt));
         const bool drew = s.client->Render(engine);
-        if (!drew && events.taps == 0) {
+        if (!drew && !s.client->Animating() && events.taps == 0) {
             // Nothing moved: sleep until input or the next check instead of spinning.
             s.client->WaitForEvent(kIdleMilliseconds);
             continue;
         }
+        // A steady 60 frames a second; input waits for the next frame, at most 16 ms.
         const double spent = SdlClient::Seconds() - now;
         const int rest = static_cast<int>((kFrameSeconds - spent) * 1000.0);
-        if (rest > 0) s.client->WaitForEvent(rest);
+        if (rest > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rest));
     }
 }
 

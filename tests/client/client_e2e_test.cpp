@@ -39,6 +39,12 @@ ShellRun Shell(const std::string& command) {
 // client run checks everything else (the in-process tests keep the leak check).
 constexpr const char* kNoLeakCheckOfSystemLibraries = "ASAN_OPTIONS=detect_leaks=0 ";
 
+// Test programs run side by side: each looks for a free display from a number of its own,
+// so that two of them do not race for the same one.
+std::string XvfbRun() {
+    return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800);
+}
+
 bool HaveXvfbRun() {
     return Shell("command -v xvfb-run").exitCode == 0;
 }
@@ -95,12 +101,13 @@ TEST_F(ClientEndToEnd, WithoutADisplayPlaySaysSoAndHowToRunItUnderXvfb) {
 TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
     const std::filesystem::path shots = dir / "shots";
-    const std::string command =
-        "xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_AUDIODRIVER=dummy "
-        "SDL_RENDER_DRIVER=software " +
-        std::string(kNoLeakCheckOfSystemLibraries) + std::string(ASHGROVE_CLIENT_DRIVER) +
-        " --script " + ASHGROVE_CLIENT_TESTS + "/client_e2e_script.txt --screenshot-dir " +
-        shots.string() + " --content " + ASHGROVE_CONTENT + " --seed 7";
+    const std::string command = XvfbRun() +
+                                " -s '-screen 0 1280x1024x24' env SDL_AUDIODRIVER=dummy "
+                                "SDL_RENDER_DRIVER=software " +
+                                std::string(kNoLeakCheckOfSystemLibraries) +
+                                std::string(ASHGROVE_CLIENT_DRIVER) + " --script " +
+                                ASHGROVE_CLIENT_TESTS + "/client_e2e_script.txt --screenshot-dir " +
+                                shots.string() + " --content " + ASHGROVE_CONTENT + " --seed 7";
     const ShellRun run = Shell(command);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 

@@ -24,8 +24,10 @@ TEST(Window, TheWindowTestsPassOnAVirtualDisplay) {
         GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // A display number of its own (see the end-to-end test), then the inner tests.
     const std::string command =
-        "xvfb-run -a env ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software " + self +
+        "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+        " env ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software " + self +
         " --gtest_also_run_disabled_tests --gtest_filter='WindowInside.*' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -164,6 +164,9 @@ std::unique_ptr<SdlClient> SdlClient::Open(std::ostream& err, const std::string&
             << "; reinstall the Debian package fonts-noto-color-emoji\n";
         return nullptr;
     }
+    // Pointer and finger movement is not used; left on, it would wake an idle client.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     impl->scene = std::make_unique<SceneRenderer>(impl->renderer, impl->emojiFont, fonts->text);
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     return std::unique_ptr<SdlClient>(new SdlClient(std::move(impl)));
