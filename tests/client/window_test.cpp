@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/bolt_effect.h"
 #include "platform/engine.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_client.h"
@@ -38,7 +39,7 @@ TEST(Window, TheWindowTestsPassOnAVirtualDisplay) {
     }
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 4 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 5 tests"), std::string::npos) << out;
 }
 
 // Runs only inside the test above (disabled tests stay out of a plain run).
@@ -179,6 +180,37 @@ TEST_F(WindowInside, DISABLED_AScreenshotShowsShapesGlyphsAndTexts) {
     EXPECT_GT(other, 2000);
     EXPECT_GT(reddish, 100);
     EXPECT_GT(whitish, 100);
+}
+
+TEST_F(WindowInside, DISABLED_ABoltShowsForTheFrameAfterItsTrigger) {
+    Node& from = engine.Root().AddChild("From");
+    from.localPosition = {-200, 0, 0};
+    Node& to = engine.Root().AddChild("To");
+    to.localPosition = {200, 0, 0};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ashgrove-bolt-" + std::to_string(getpid()) + ".png");
+    // Near-white pixels around the canvas's middle row (pixel row 480).
+    auto brightPixels = [&] {
+        std::string error;
+        EXPECT_TRUE(client->Screenshot(path.string(), error)) << error;
+        const auto pic = test::ReadStoredPng(path.string(), error);
+        std::filesystem::remove(path);
+        int bright = 0;
+        for (int y = 400; y < 560 && pic; ++y) {
+            for (int x = 100; x < 440; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * 540 + x) * 4;
+                bright += pic->rgba[i] > 220 && pic->rgba[i + 1] > 220 && pic->rgba[i + 2] > 220;
+            }
+        }
+        return bright;
+    };
+    EXPECT_TRUE(client->Render(engine, true));
+    client->Bolts().Trigger(&from, &to);
+    EXPECT_TRUE(client->Render(engine));
+    EXPECT_GT(brightPixels(), 300);
+    EXPECT_TRUE(client->Render(engine));  // the frame after clears it
+    EXPECT_EQ(brightPixels(), 0);
+    EXPECT_FALSE(client->Render(engine));
 }
 
 }  // namespace

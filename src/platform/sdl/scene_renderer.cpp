@@ -394,6 +394,16 @@ void SceneRenderer::DrawTexture(const CachedTexture& t, float cx, float cy, floa
     }
 }
 
+void SceneRenderer::DrawBolts(const std::vector<std::vector<Vec2>>& paths) {
+    ShapePainter paint(renderer_);
+    for (const std::vector<Vec2>& path : paths) {
+        std::vector<float> xy;
+        for (Vec2 p : path) xy.insert(xy.end(), {PixelX(p.x), PixelY(p.y)});
+        paint.Line(xy, 9.0f, {0.45f, 0.6f, 1.0f, 0.45f});
+        paint.Line(xy, 3.0f, {0.95f, 0.97f, 1.0f, 1.0f});
+    }
+}
+
 void SceneRenderer::DrawSparks(const std::vector<Spark>& sparks) {
     std::vector<float> xyz;
     std::vector<Color> colors;

@@ -35,6 +35,8 @@ class SceneRenderer {
 
     // Clears the current target and draws every item in order, canvas coordinates.
     void Draw(const std::vector<DrawItem>& items);
+    // Lightning bolts on top of the frame just drawn: a wide glow and a bright core.
+    void DrawBolts(const std::vector<std::vector<Vec2>>& paths);
     std::size_t CachedTextures() const { return cache_.Size(); }
 
   private:

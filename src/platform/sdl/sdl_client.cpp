@@ -13,6 +13,7 @@
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/lightning.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -59,6 +60,8 @@ struct SdlClient::Impl {
     SDL_Texture* canvas = nullptr;
     TTF_Font* emojiFont = nullptr;
     std::unique_ptr<SceneRenderer> scene;
+    WindowBoltEffect bolts;
+    bool boltsShown = false;  // the last frame showed bolts: the next one clears them
     std::uint64_t lastHash = 0;
     double lastDraw = 0.0;
     bool drawnOnce = false;
@@ -221,7 +224,8 @@ bool SdlClient::Render(Engine& engine, bool force) {
     const std::uint64_t hash = HashDrawList(items, false);
     m.animating = DrawListAnimates(items);
     const double now = Seconds();
-    if (!force && m.drawnOnce && hash == m.lastHash && !m.repaint) {
+    const bool bolts = m.bolts.Pending() || m.boltsShown;
+    if (!force && m.drawnOnce && hash == m.lastHash && !m.repaint && !bolts) {
         // Nothing moved but sparks: they look as smooth at half the frame rate, for half
         // the work (the main menu's snow plays all the time).
         if (!m.animating || now - m.lastDraw < kSparkFrameSeconds) return false;
@@ -229,6 +233,9 @@ bool SdlClient::Render(Engine& engine, bool force) {
     m.lastDraw = now;
     SDL_SetRenderTarget(m.renderer, m.canvas);
     m.scene->Draw(items);
+    const auto paths = m.bolts.TakePaths();
+    m.scene->DrawBolts(paths);
+    m.boltsShown = !paths.empty();
     m.Present();
     m.lastHash = hash;
     m.drawnOnce = true;
@@ -263,6 +270,10 @@ void SdlClient::WaitForEvent(int milliseconds) {
 double SdlClient::Seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+BoltEffect& SdlClient::Bolts() {
+    return impl_->bolts;
 }
 
 Vec2 SdlClient::WindowSize() const {

@@ -12,6 +12,7 @@
 
 namespace ashgrove {
 
+class BoltEffect;
 class Engine;
 
 // True when a display server is named (DISPLAY or WAYLAND_DISPLAY is set and not empty).
@@ -46,6 +47,8 @@ class SdlClient {
     bool Screenshot(const std::string& path, std::string& error);
     // Sleeps until an event arrives or `milliseconds` pass.
     void WaitForEvent(int milliseconds);
+    // The lightning effect this window draws: each trigger shows one bolt in the next frame.
+    BoltEffect& Bolts();
     // The window's size in the units of mouse positions.
     Vec2 WindowSize() const;
     // A steady clock in seconds.

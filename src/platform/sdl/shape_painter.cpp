@@ -94,6 +94,27 @@ void ShapePainter::Stroke(const PixelBox& box, float radius, float width, Color 
                        indices.data(), static_cast<int>(indices.size()));
 }
 
+void ShapePainter::Line(const std::vector<float>& xy, float width, Color color) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (std::size_t i = 0; i + 3 < xy.size(); i += 2) {
+        const float x0 = xy[i], y0 = xy[i + 1], x1 = xy[i + 2], y1 = xy[i + 3];
+        const float dx = x1 - x0, dy = y1 - y0;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0f)) continue;
+        const float nx = -dy / length * width / 2.0f, ny = dx / length * width / 2.0f;
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back(Vertex(x0 + nx, y0 + ny, color));
+        vertices.push_back(Vertex(x1 + nx, y1 + ny, color));
+        vertices.push_back(Vertex(x1 - nx, y1 - ny, color));
+        vertices.push_back(Vertex(x0 - nx, y0 - ny, color));
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
 void ShapePainter::Squares(const std::vector<float>& xyz, const std::vector<Color>& colors) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

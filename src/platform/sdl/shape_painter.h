@@ -27,6 +27,8 @@ class ShapePainter {
     void Fill(const PixelBox& box, float radius, Color top, Color bottom);
     // A border `width` pixels wide inside the box's edge.
     void Stroke(const PixelBox& box, float radius, float width, Color color);
+    // A polyline `width` pixels wide, each piece a quad.
+    void Line(const std::vector<float>& xy, float width, Color color);
     // Small axis-aligned squares in one call: particles.
     void Squares(const std::vector<float>& xyz, const std::vector<Color>& colors);
 
