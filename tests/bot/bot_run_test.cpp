@@ -67,10 +67,16 @@ struct PlayedGame {
     std::vector<RunResult> runs;
 };
 
-PlayedGame PlayBot(std::uint64_t seed, int runs) {
-    MemoryStore store;
+// A save deep into the game with a hero still at his first level: dungeon 10 kills him.
+void HardSave(MemoryStore& store, int gems) {
+    store.SetInt("LocationsFinished", 9);
+    store.SetInt("GemsSingleValue", gems);
+}
+
+PlayedGame PlayBot(std::uint64_t seed, int runs, MemoryStore store = {}, int dungeon = 1) {
     BotConfig config;
     config.seed = seed;
+    config.dungeon = dungeon;
     BotRunner bot(config, Shipped(), store, {});
     std::ostringstream script;
     bot.Record(&script);
@@ -97,18 +103,44 @@ std::string LastLine(const std::string& text) {
     return last;
 }
 
+std::string Replay(const std::string& script, std::uint64_t seed, const std::string& dataDir) {
+    TempFolder folder;
+    const std::string file = folder.Path("run.script");
+    std::ofstream(file) << script;
+    std::ostringstream out, err;
+    const int code =
+        RunScriptCommand(file, seed, "2024-06-05T12:00:00Z", WithContent(dataDir), out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    return LastLine(out.str());
+}
+
 TEST(BotRun, RecordingReplaysToTheSameEndState) {
     const PlayedGame played = PlayBot(5, 2);
     ASSERT_EQ(played.runs.size(), 2u);
+    EXPECT_EQ(played.runs[0].outcome, RunOutcome::finished);
     EXPECT_GT(played.runs[0].monstersKilled, 0);
-    TempFolder folder;
-    const std::string file = folder.Path("run.script");
-    std::ofstream(file) << played.script;
+    EXPECT_EQ(Replay(played.script, 5, {}), played.state);
+}
 
-    std::ostringstream out, err;
-    const int code = RunScriptCommand(file, 5, "2024-06-05T12:00:00Z", WithContent(), out, err);
-    ASSERT_EQ(code, 0) << err.str();
-    EXPECT_EQ(LastLine(out.str()), played.state);
+TEST(BotRun, DeathRevivesForGemsWhileTheyLastThenGivesUp) {
+    MemoryStore store;
+    HardSave(store, 10);
+    const PlayedGame played = PlayBot(1, 1, store, 10);
+    ASSERT_EQ(played.runs.size(), 1u);
+    EXPECT_EQ(played.runs[0].outcome, RunOutcome::died);
+    EXPECT_EQ(played.runs[0].revives, 1) << "10 gems pay the first revival, not the second";
+    EXPECT_EQ(played.runs[0].gems, -10);
+
+    // The same game replayed from a data folder holding the same save.
+    TempFolder folder;
+    {
+        SqliteStore::OpenResult opened = OpenDataFolderStore(folder.Path());
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        opened.store->SetInt("LocationsFinished", 9);
+        opened.store->SetInt("GemsSingleValue", 10);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    EXPECT_EQ(Replay(played.script, 1, folder.Path()), played.state);
 }
 
 TEST(BotRun, SameSeedSameGameOtherSeedOtherGame) {

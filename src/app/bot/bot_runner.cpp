@@ -9,12 +9,14 @@
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "combat/fight_manager.h"
+#include "combat/game_over_menu.h"
 #include "combat/player.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
 #include "core/hero_roster.h"
 #include "dungeon/area_manager.h"
 #include "ui/main_menu.h"
+#include "ui/motion/menu_window.h"
 
 namespace ashgrove {
 namespace {
@@ -41,8 +43,13 @@ bool NotFighting() {
     return !FightManager::instance || !FightManager::instance->fighting();
 }
 
+// The game-over window stays up after the death sequence until one of its buttons is tapped.
 bool GameOverShown() {
-    return FightManager::instance && FightManager::instance->showingGameOver;
+    const GameOverMenu* menu = GameOverMenu::instance;
+    const MenuWindow* window = menu ? menu->menuWindow : nullptr;
+    const Node* node = window ? window->node() : nullptr;
+    const Node* content = window ? window->content.get() : nullptr;
+    return node && node->ActiveInHierarchy() && content && content->ActiveInHierarchy();
 }
 
 long long Sum(const std::vector<int>& values) {
