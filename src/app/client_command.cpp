@@ -16,6 +16,7 @@
 #include "app/script_runner.h"
 #include "app/system_url_opener.h"
 #include "platform/clock.h"
+#include "platform/headless/scene_dump.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_client.h"
 
@@ -113,7 +114,7 @@ int RunScript(Session& s, const std::vector<ClientStep>& steps, const ClientOpti
         if (step.screenshot) {
             const std::string path = options.screenshotDir + "/" + step.name + ".png";
             if (!TakeScreenshot(s, path, err)) return 2;
-            out << "{\"screenshot\":\"" << path << "\"}\n";
+            out << "{\"screenshot\":" << JsonQuote(path) << "}\n";
             continue;
         }
         if (step.command.kind == ScriptCommand::Kind::wait) {
