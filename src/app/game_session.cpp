@@ -46,7 +46,7 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
     scene.loadSave = [] { LoadSave::LoadAll(); };
     scene.flushStore = [this] { FlushStore(); };
     scene.wireSlots = [this](Node& root, GameManager& manager) {
-        WireGame(engine_, root, manager, *setup_.content, ads_);
+        WireGame(engine_, root, manager, *setup_.content, ads_, setup_.adUnits);
     };
     engine_.RegisterScene(kLoadingScene, "LoadingScene",
                           [this, scene](Node& root) { BuildLoadingScene(engine_, root, scene); });

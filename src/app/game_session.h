@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "online/ads_manager.h"
 #include "online/scripted_ads.h"
 
 namespace ashgrove {
@@ -30,6 +31,7 @@ struct GameSetup {
     ExternalLinks links;
     std::uint64_t seed = 1;
     bool throughLoadingScreen = true;     // false: the game scene starts directly
+    AdUnitIds adUnits;                    // the settings adUnitIdRewarded, adUnitIdBanner
 };
 
 class Game {
@@ -40,7 +42,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     Engine& engine() { return engine_; }
-    // What the rewarded-ad service answers (none until a script or test says otherwise).
+    // The advertising service of scripts and tests: what it answers (none until a script or
+    // test says otherwise).
     ScriptedAds& ads() { return ads_; }
     HeadlessBackend& headless() { return headless_; }
     // Flushes the store; true when everything is durable.

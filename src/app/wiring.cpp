@@ -4,7 +4,9 @@
 #include "app/wiring_dungeon.h"
 #include "combat/game_over_menu.h"
 #include "dungeon/area_manager.h"
-#include "online/scripted_ads.h"
+#include "online/ads_manager.h"
+#include "platform/engine.h"
+#include "ui/scenes/scene_object.h"
 #include "ui/main_menu.h"
 #include "ui/scenes/menus_wiring.h"
 
@@ -77,28 +79,38 @@ void WireArrayLoads(GameFlowSlots& slots, const Content& content) {
     };
 }
 
-// Every part of the game that asks for a rewarded ad asks the same service.
-void WireAds(ScriptedAds& ads) {
+// Every part of the game that asks for a rewarded ad asks the one ads manager of the scene.
+void WireAds(Engine& engine, Node& gameSceneRoot, GameManager& manager, AdsService& service,
+             const AdUnitIds& units) {
+    Node& holder = gameSceneRoot.AddChild("AdsManager");
+    AdsManager& ads = AttachObject<AdsManager>(engine, holder, service, engine.queue);
+    ads.Start(units.rewarded, units.banner);
+    manager.slots.hideBanner = [&ads] { ads.HideBannerAd(); };
     if (AreaManager* area = AreaManager::instance) {
         area->slots.isAdReady = [&ads] { return ads.IsAdReady(); };
     }
     if (GameOverMenu* gameOver = GameOverMenu::instance) {
         gameOver->adReady = [&ads] { return ads.IsAdReady(); };
-        gameOver->watchAd = [&ads](std::function<void(bool)> done) { ads.WatchAd(std::move(done)); };
+        gameOver->watchAd = [&ads](std::function<void(bool)> done) {
+            ads.WatchAdd(AdsManager::defaultPlacement,
+                         [done = std::move(done)](const AddFinishResult& r) { done(r.Success); });
+        };
     }
     if (MainMenu* menu = MainMenu::instance) {
         menu->hooks.rewardedAdReady = [&ads] { return ads.IsAdReady(); };
+        menu->hooks.requestRewardedAd = [&ads] { ads.RequestAndLoadRewardedAd(); };
+        menu->hooks.showBanner = [&ads] { ads.ShowBannerAd(); };
     }
 }
 
 }  // namespace
 
 void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
-              ScriptedAds& ads) {
+              AdsService& ads, const AdUnitIds& adUnits) {
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
-    WireAds(ads);
+    WireAds(engine, gameSceneRoot, manager, ads, adUnits);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);
 }

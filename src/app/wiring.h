@@ -5,11 +5,12 @@ namespace ashgrove {
 class Engine;
 class GameManager;
 class Node;
-class ScriptedAds;
+class AdsService;
+struct AdUnitIds;
 struct Content;
 
 // Called once the game scene's objects exist, before the game manager starts.
 void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
-              ScriptedAds& ads);
+              AdsService& ads, const AdUnitIds& adUnits);
 
 }  // namespace ashgrove
