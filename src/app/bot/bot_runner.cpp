@@ -234,26 +234,34 @@ bool BotRunner::Leave(std::string& error) {
     return left;
 }
 
+namespace {
+
+// Rows and columns below 16, four states: the bit of a tile in one of its states.
+std::size_t TapBit(const TileView& t) {
+    const int bit = (std::clamp(t.row, 0, 15) * 16 + std::clamp(t.column, 0, 15)) * 4 +
+                    (static_cast<int>(t.state) & 3);
+    return static_cast<std::size_t>(bit);
+}
+
+}  // namespace
+
 std::optional<TileView> BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
     if (!area) return std::nullopt;
     if (area->FloorSerial() != floorSerial_) {
         floorSerial_ = area->FloorSerial();
-        tapped_.clear();
+        tapped_.reset();
     }
-    FloorView floor = ReadFloorView(*area);
+    ReadFloorView(*area, floor_);
     // A tile that did not change after its tap would be tapped for ever: once a floor.
-    for (TileView& t : floor.tiles) {
-        const int id = (t.row * 16 + t.column) * 4 + static_cast<int>(t.state);
-        if (!t.monster && std::find(tapped_.begin(), tapped_.end(), id) != tapped_.end()) {
-            t.taps = false;
-        }
+    for (TileView& t : floor_.tiles) {
+        if (!t.monster && tapped_.test(TapBit(t))) t.taps = false;
     }
-    return ChooseTile(floor, ReadHeroView());
+    return ChooseTile(floor_, ReadHeroView());
 }
 
 void BotRunner::NoteTapped(const TileView& t) {
-    if (!t.monster) tapped_.push_back((t.row * 16 + t.column) * 4 + static_cast<int>(t.state));
+    if (!t.monster) tapped_.set(TapBit(t));
 }
 
 void BotRunner::TrackExperience(RunResult& result) {

@@ -3,6 +3,7 @@
 // whole runs one after another on the same game with the taps a player makes, waiting frame by
 // frame until the scene takes the next tap. Every tap goes through the script harness, so a
 // recording of the bot is a script that replays to the same end state.
+#include <bitset>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -85,7 +86,8 @@ class BotRunner {
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
-    std::vector<int> tapped_;  // tiles (and their state) tapped once on this floor
+    std::bitset<1024> tapped_;  // tiles (by row, column and state) tapped once on this floor
+    FloorView floor_;           // kept from frame to frame
     int lastExp_ = 0, lastLevel_ = 0, lastNeeded_ = 0;
 };
 

@@ -56,15 +56,19 @@ bool IsPickable(const TileView& t) {
 
 FloorView ReadFloorView(const AreaManager& area) {
     FloorView floor;
+    ReadFloorView(area, floor);
+    return floor;
+}
+
+void ReadFloorView(const AreaManager& area, FloorView& floor) {
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
-    floor.tiles.reserve(static_cast<std::size_t>(area.totalRows * area.tileColumns));
+    floor.tiles.clear();
     for (int r = 0; r < area.totalRows; ++r) {
         for (int c = 0; c < area.tileColumns; ++c) {
             if (const Location* t = area.Tile(r, c)) floor.tiles.push_back(ReadTile(*t));
         }
     }
-    return floor;
 }
 
 HeroView ReadHeroView() {

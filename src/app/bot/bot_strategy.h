@@ -39,6 +39,8 @@ struct FloorView {
 };
 
 FloorView ReadFloorView(const AreaManager& area);
+// The same into a view kept from frame to frame, without allocating.
+void ReadFloorView(const AreaManager& area, FloorView& into);
 HeroView ReadHeroView();
 
 // Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each
