@@ -208,12 +208,26 @@ bool BotRunner::Begin(std::string& error) {
     return Globals::playerStats.selectedChar == hero;
 }
 
+bool BotRunner::PickEntry(const std::string& entry) {
+    if (TapWithin(entry, 2.0)) return true;
+    // The list shows a window of its entries: scroll each way, as a player looks for one.
+    constexpr int kScrolls = 40;
+    for (const char* scroll : {"ScrollUp", "ScrollDown"}) {
+        const std::string button = std::string("GameScene/DungeonList/Panel/") + scroll;
+        for (int i = 0; i < kScrolls; ++i) {
+            if (!TapWithin(button, 2.0)) break;
+            if (TapWithin(entry, 0.5)) return true;
+        }
+    }
+    return false;
+}
+
 bool BotRunner::StartRun(std::string& error) {
     const std::string entry = std::string(kDungeonList) +
                               (config_.infinite ? "Endless" : "Dungeon") +
                               std::to_string(config_.dungeon);
     const bool picked =
-        TapWithin("GameScene/MainMenu/Play", kTapSeconds) && TapWithin(entry, kTapSeconds) &&
+        TapWithin("GameScene/MainMenu/Play", kTapSeconds) && PickEntry(entry) &&
         (!config_.infinite || TapWithin("GameScene/EndlessInfo/Panel/Enter", kTapSeconds));
     if (!picked) {
         error = std::string(config_.infinite ? "the endless dungeon " : "dungeon ") +

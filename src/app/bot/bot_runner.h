@@ -68,6 +68,7 @@ class BotRunner {
     bool Try(const ScriptCommand& command);
     bool TapWithin(const std::string& path, double seconds);
     bool WaitFor(bool (*ready)(), double seconds);
+    bool PickEntry(const std::string& entry);
     bool StartRun(std::string& error);
     bool Leave(std::string& error);
     // One step of a run; false once the run is over.
