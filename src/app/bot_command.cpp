@@ -78,7 +78,7 @@ int RunBotCommand(const BotOptions& options, const CommonOptions& common, std::o
 
     const Clock::time_point start = Clock::now();
     BotRunner bot(config, run->content, *run->store, run->Links());
-    if (record.is_open()) bot.Record(&record);
+    if (record.is_open()) bot.Record(&record, !run->dataDir.empty());
     std::string error;
     if (!bot.Begin(error)) {
         err << "ashgrove bot: " << error << "\n";

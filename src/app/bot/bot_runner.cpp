@@ -122,13 +122,15 @@ BotRunner::BotRunner(const BotConfig& config, const Content& content, Preference
     game_ = std::make_unique<Game>(setup);
 }
 
-void BotRunner::Record(std::ostream* out) {
+void BotRunner::Record(std::ostream* out, bool savedStore) {
     record_ = out;
     if (!record_) return;
     *record_ << "# A bot run of ashgrove: seed " << config_.seed << ", dungeon " << config_.dungeon
              << (config_.infinite ? " (endless)" : "") << ".\n"
-             << "# Replay on a fresh in-memory store: ashgrove script FILE --seed " << config_.seed
-             << " --now " << config_.startTime << "\n"
+             << (savedStore ? "# Replay on a copy of the data folder as it was before the bot "
+                              "played: ashgrove script FILE --data-dir COPY --seed "
+                            : "# Replay on a fresh in-memory store: ashgrove script FILE --seed ")
+             << config_.seed << " --now " << config_.startTime << "\n"
              << "now " << config_.startTime << "\n";
 }
 

@@ -50,7 +50,9 @@ class BotRunner {
     BotRunner& operator=(const BotRunner&) = delete;
 
     // From here on every command is also written to `out` as a script line (null: none).
-    void Record(std::ostream* out);
+    // `savedStore`: the game plays on a data folder's store, so a replay needs a copy of that
+    // folder as it was before; the recording's heading says so.
+    void Record(std::ostream* out, bool savedStore = false);
     // Loading screen, title screen, main menu, the hero; false with the reason in `error`.
     bool Begin(std::string& error);
     // One whole run from the main menu back to it.
