@@ -79,7 +79,9 @@ void AdsManagerBanner::Destroy() {
 }
 
 AdsManager::AdsManager(AdsService& service, MainThreadQueue& queue, LogLine log)
-    : banner(service, queue, {}), service_(service), queue_(queue),
+    : banner(service, queue, {}),
+      service_(service),
+      queue_(queue),
       lines_(std::make_shared<std::vector<std::string>>()),
       log_(Keeping(lines_, std::move(log))) {
     banner.log_ = log_;
@@ -92,7 +94,9 @@ AdsManager::~AdsManager() {
     if (instance == this) instance = nullptr;
 }
 
-void AdsManager::Log(std::string_view line) const { log_(line); }
+void AdsManager::Log(std::string_view line) const {
+    log_(line);
+}
 
 std::function<void()> AdsManager::OnMain(std::function<void()> reaction) {
     return Posted(queue_, lifetime_.Watch(), std::move(reaction));
@@ -100,8 +104,8 @@ std::function<void()> AdsManager::OnMain(std::function<void()> reaction) {
 
 std::function<void(const std::string&)> AdsManager::OnMainWithError(
     std::function<void(const std::string&)> reaction) {
-    return [this, alive = lifetime_.Watch(), reaction = std::move(reaction)](
-               const std::string& error) {
+    return [this, alive = lifetime_.Watch(),
+            reaction = std::move(reaction)](const std::string& error) {
         queue_.Post([alive, reaction, error] {
             if (!alive.expired()) reaction(error);
         });

@@ -91,14 +91,21 @@ class ScriptedAds::Banner final : public BannerView {
 
 ScriptedAds::ScriptedAds(MainThreadQueue& queue) : queue_(queue) {}
 
-ScriptedAds::~ScriptedAds() { alive_.reset(); }
+ScriptedAds::~ScriptedAds() {
+    alive_.reset();
+}
 
 bool ScriptedAds::Parse(std::string_view word, Answer& out) {
-    if (word == "none") out = Answer::none;
-    else if (word == "ready") out = Answer::ready;
-    else if (word == "succeed") out = Answer::succeed;
-    else if (word == "fail") out = Answer::fail;
-    else return false;
+    if (word == "none")
+        out = Answer::none;
+    else if (word == "ready")
+        out = Answer::ready;
+    else if (word == "succeed")
+        out = Answer::succeed;
+    else if (word == "fail")
+        out = Answer::fail;
+    else
+        return false;
     return true;
 }
 

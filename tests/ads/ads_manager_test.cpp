@@ -215,10 +215,9 @@ TEST_F(AdsManagerTest, BannerIsRequestedAtStartAndShownOnlyOnceTheServiceIsReady
     e.opening();
     e.closed();
     queue.Drain();
-    EXPECT_EQ(log, (std::vector<std::string>{"HandleAdLoaded event received",
-                                             "BANNER AD LOAD FAILED: offline",
-                                             "HandleAdOpened event received",
-                                             "HandleAdClosed event received"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "HandleAdLoaded event received", "BANNER AD LOAD FAILED: offline",
+                       "HandleAdOpened event received", "HandleAdClosed event received"}));
 }
 
 TEST(AdsManagerLifetime, NotificationsAfterTheManagerIsGoneDoNothing) {
