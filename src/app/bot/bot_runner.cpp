@@ -338,6 +338,7 @@ std::optional<RunResult> BotRunner::PlayRun(std::string& error) {
     const PlayerStats& ps = Globals::playerStats;
     const long long gold = ps.gold, gems = Sum(ps.gems), materials = Sum(ps.materials);
     const long long killed = ps.totalMonstersKilled;
+    error.clear();
     runFrames_ = 0;
     idleFrames_ = 0;
     floorSerial_ = -1;

@@ -1,8 +1,6 @@
 #pragma once
-// The bot at the controls of one game: it gets through the title to the main menu, then plays
-// whole runs one after another on the same game with the taps a player makes, waiting frame by
-// frame until the scene takes the next tap. Every tap goes through the script harness, so a
-// recording of the bot is a script that replays to the same end state.
+// The bot at the controls of one game: whole runs one after another with a player's taps, each
+// through the script harness, so that a recording of them replays to the same end state.
 #include <bitset>
 #include <cstdint>
 #include <iosfwd>
@@ -41,6 +39,7 @@ struct RunResult {
     long long frames = 0;
 };
 
+// It waits frame by frame (60 fps) until the scene takes its next tap.
 class BotRunner {
   public:
     // `content` and `store` outlive the runner.
