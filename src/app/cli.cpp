@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "app/client_command.h"
 #include "app/floors_command.h"
 #include "app/script_runner.h"
 #include "app/store_command.h"
@@ -56,6 +57,16 @@ int RunCli(int argc, char** argv) {
     CommonOptions playCommon;
     CLI::App* play = app.add_subcommand("play", "play the game (the default)");
     AddCommonOptions(*play, playCommon);
+    ClientOptions client;
+    play->add_option("--script", client.scriptFile,
+                     "play a script in the window (script commands and `screenshot <name>`)")
+        ->check(CLI::ExistingFile);
+    play->add_option("--screenshot-dir", client.screenshotDir, "folder for the script's screenshots");
+    play->add_option("--benchmark-frames", client.benchmarkFrames,
+                     "draw N frames of a run and print frame-time statistics")
+        ->check(CLI::PositiveNumber);
+    play->add_option("--seed", client.seed, "seed of a scripted game's random draws");
+    play->add_option("--now", client.now, "local clock at the start of a script, ISO-8601 with offset");
 
     CommonOptions scriptCommon;
     std::string scriptFile;
@@ -100,7 +111,7 @@ int RunCli(int argc, char** argv) {
         if (storeRaw) storeArgs.insert(storeArgs.begin() + (storeArgs.empty() ? 0 : 1), "--raw");
         return RunStoreCommand(storeArgs, dir, std::cout, std::cerr);
     }
-    return RunPlayCommand(playCommon, std::cout, std::cerr);
+    return RunClientCommand(playCommon, client, std::cout, std::cerr);
 }
 
 }  // namespace ashgrove

@@ -29,15 +29,6 @@ constexpr double kLongestFrame = 0.1;
 // How long the client sleeps between checks while nothing on screen moves.
 constexpr int kIdleMilliseconds = 50;
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 bool SafeName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -51,14 +42,6 @@ std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     for (std::string w; in >> w;) words.push_back(w);
     return words;
-}
-
-FixedClock StartClock(const std::string& now) {
-    SystemClock system;
-    const DateTime utc = system.UtcNow();
-    FixedClock clock(utc, system.UtcOffsetMinutes(utc));
-    if (auto instant = ParseIsoInstant(now)) clock.Set(instant->utc, instant->offsetMinutes);
-    return clock;
 }
 
 // Everything one client session needs; the members are built in the order they must be torn
@@ -266,7 +249,7 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
     std::vector<ClientStep> steps;
     if (scripted) {
         std::string text;
-        if (!ReadFile(options.scriptFile, text)) {
+        if (!ReadTextFile(options.scriptFile, text)) {
             err << "ashgrove play: cannot read the script " << options.scriptFile << "\n";
             return 2;
         }
@@ -301,11 +284,12 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
         common, automated ? StoreChoice::memoryUnlessDataDirGiven : StoreChoice::dataFolder, err);
     if (!run) return 2;
 
-    Session s{std::move(*run), nullptr, nullptr, StartClock(options.now), {}, nullptr};
+    Session s{std::move(*run), nullptr, nullptr, ScriptStartClock(options.now), {}, nullptr};
     s.client = SdlClient::Open(err);
     if (!s.client) return 2;
     s.audio = OpenAudioDevice(err);
     GameSetup setup;
+    setup.audio = s.audio.get();
     setup.content = &s.run.content;
     setup.store = s.run.store.get();
     setup.clock = automated ? &s.clock : nullptr;

@@ -17,15 +17,6 @@
 namespace ashgrove {
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 bool Fail(std::ostream& err, const ScriptCommand& c, const std::string& message) {
     err << "line " << c.line << ": " << message << "\n";
     return false;
@@ -44,16 +35,24 @@ bool Start(const ScriptCommand& c, std::ostream& err) {
     return true;
 }
 
-// The clock of a script: the system's time at the start, frozen, unless --now gives one.
-FixedClock StartClock(const std::string& now) {
+}  // namespace
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+FixedClock ScriptStartClock(const std::string& now) {
     SystemClock system;
     const DateTime utc = system.UtcNow();
     FixedClock clock(utc, system.UtcOffsetMinutes(utc));
     if (auto instant = ParseIsoInstant(now)) clock.Set(instant->utc, instant->offsetMinutes);
     return clock;
 }
-
-}  // namespace
 
 bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c, std::ostream& out,
                           std::ostream& err) {
@@ -107,7 +106,7 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
 int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::string& now,
                      const CommonOptions& options, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadFile(file, text)) {
+    if (!ReadTextFile(file, text)) {
         err << "ashgrove: cannot read the script " << file << "\n";
         return 2;
     }
@@ -123,7 +122,7 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     auto run = PrepareRun(options, StoreChoice::memoryUnlessDataDirGiven, err);
     if (!run) return 2;
 
-    FixedClock clock = StartClock(now);
+    FixedClock clock = ScriptStartClock(now);
     SystemUrlOpener opener;
     GameSetup setup;
     setup.content = &run->content;
@@ -147,27 +146,6 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
         return 1;
     }
     return 0;
-}
-
-int RunPlayCommand(const CommonOptions& options, std::ostream& out, std::ostream& err) {
-    auto run = PrepareRun(options, StoreChoice::dataFolder, err);
-    if (!run) return 2;
-    SystemUrlOpener opener;
-    GameSetup setup;
-    setup.content = &run->content;
-    setup.store = run->store.get();
-    setup.urlOpener = &opener;
-    setup.links = run->Links();
-    setup.seed = static_cast<std::uint64_t>(SystemClock().UtcNow().ticks);
-    Game game(setup);
-    // The loading screen, the title screen's button, then the main menu.
-    game.headless().Advance(6.0);
-    game.engine().input.TapNode("GameScene/TitleScreen/Button");
-    game.headless().Advance(1.5);
-    out << "The desktop client is not part of this build yet: the loading screen, the title "
-           "screen and the main menu ran headless.\n"
-        << StateToJson(game.engine()).dump() << "\n";
-    return game.FlushStore() ? 0 : 1;
 }
 
 }  // namespace ashgrove

@@ -28,6 +28,7 @@ void MainMenu::Show() {
     Slide(ValuablesButton, true);
     isShown = true;
     Call(hooks.showDailyReward);
+    if (Node* n = world.get()) n->SetActive(true);
     if (Node* n = titleScreen.get()) n->SetActive(true);
     if (Node* n = playButton.get()) n->SetActive(true);
     Slide(optionsButton, true);
@@ -55,6 +56,7 @@ void MainMenu::Hide() {
 }
 
 void MainMenu::HideItemsInDark() {
+    if (Node* n = world.get()) n->SetActive(false);
     if (Node* n = titleScreen.get()) n->SetActive(false);
     if (Node* n = playButton.get()) n->SetActive(false);
     if (Node* n = snowPS.get()) n->localPosition = {0, 40, 0};

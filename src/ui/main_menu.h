@@ -40,6 +40,8 @@ public:
 
     NodeRef window;  // the menu's top node
     NodeRef titleScreen, playButton;
+    // The hero's world behind the menu; put away while a floor is shown in its place.
+    NodeRef world;
     NodeRef snowPS;
     NodeRef inGameEffectBottom;
     std::vector<MenuMoveTo*> MenuButtons;

@@ -48,7 +48,7 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
     if (content) {
         for (const MenuArea& area : content->menuAreas) menu.menuAreas.push_back(&area);
     }
-    AddPanel(window, "World", {}, {kCanvasWidth, kCanvasHeight}, "menu_world");
+    menu.world = AddPanel(window, "World", {}, {kCanvasWidth, kCanvasHeight}, "menu_world");
     menu.titleScreen = AddLabel(window, "TitleArt", {0, 360, 0}, {500, 80}, "Ashgrove", 48);
     menu.playButton = AddButton(window, "Play", {0, -120, 0}, {220, 72}, "Play", [] {
         // Without the dungeon list in the scene, Play enters the next unfinished dungeon.
