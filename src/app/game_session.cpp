@@ -6,6 +6,7 @@
 #include "persistence/load_save.h"
 #include "platform/random.h"
 #include "platform/store/preferences_store.h"
+#include "ui/layouts/ads_layout.h"
 #include "ui/scenes/game_scenes.h"
 #include "ui/sound/sound_bank.h"
 
@@ -45,8 +46,16 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
     scene.urlOpener = setup.urlOpener;
     scene.loadSave = [] { LoadSave::LoadAll(); };
     scene.flushStore = [this] { FlushStore(); };
+    if (setup.adProvider == GameSetup::AdProvider::house) {
+        houseAds_ = std::make_unique<HouseAds>(engine_, setup.houseAdsOn);
+    }
     scene.wireSlots = [this](Node& root, GameManager& manager) {
-        WireGame(engine_, root, manager, *setup_.content, ads_, setup_.adUnits);
+        AdsService* service = &ads_;
+        if (houseAds_) {
+            houseAds_->Attach(BuildHouseAdViews(engine_, root));
+            service = houseAds_.get();
+        }
+        WireGame(engine_, root, manager, *setup_.content, *service, setup_.adUnits);
     };
     engine_.RegisterScene(kLoadingScene, "LoadingScene",
                           [this, scene](Node& root) { BuildLoadingScene(engine_, root, scene); });

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "online/ads_manager.h"
+#include "online/house_ads.h"
 #include "online/scripted_ads.h"
 
 namespace ashgrove {
@@ -32,6 +33,11 @@ struct GameSetup {
     std::uint64_t seed = 1;
     bool throughLoadingScreen = true;     // false: the game scene starts directly
     AdUnitIds adUnits;                    // the settings adUnitIdRewarded, adUnitIdBanner
+    // The scripted service answers as scripts and tests say; the house ads are the desktop
+    // game's own, and the setting houseAds "off" switches them off.
+    enum class AdProvider { scripted, house };
+    AdProvider adProvider = AdProvider::scripted;
+    bool houseAdsOn = true;
 };
 
 class Game {
@@ -45,6 +51,8 @@ public:
     // The advertising service of scripts and tests: what it answers (none until a script or
     // test says otherwise).
     ScriptedAds& ads() { return ads_; }
+    // The house ads when the game runs with them, else null.
+    HouseAds* houseAds() { return houseAds_.get(); }
     HeadlessBackend& headless() { return headless_; }
     // Flushes the store; true when everything is durable.
     bool FlushStore();
@@ -57,6 +65,7 @@ private:
     Engine engine_;
     HeadlessBackend headless_{engine_};
     ScriptedAds ads_{engine_.queue};
+    std::unique_ptr<HouseAds> houseAds_;
 };
 
 }  // namespace ashgrove
