@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "app/bot_command.h"
 #include "app/client_command.h"
 #include "app/floors_command.h"
 #include "app/script_runner.h"
@@ -93,12 +94,28 @@ int RunCli(int argc, char** argv) {
     floors->allow_extras();
     AddCommonOptions(*floors, floorsCommon);
 
+    CommonOptions botCommon;
+    BotOptions botOptions;
+    CLI::App* bot = app.add_subcommand("bot", "play whole runs with the bot and print what they came to");
+    bot->add_option("--seed", botOptions.seed, "seed of the game's random draws");
+    bot->add_option("--runs", botOptions.runs, "runs to play");
+    bot->add_option("--dungeon", botOptions.dungeon, "dungeon number, as in the dungeon list");
+    bot->add_option("--hero", botOptions.hero, "hero 1 to 5 (default: the one the save has selected)");
+    bot->add_flag("--infinite", botOptions.infinite, "the endless dungeon offered after dungeon D");
+    bot->add_flag("--json", botOptions.json, "the summary as one JSON object");
+    bot->add_option("--record", botOptions.record, "write the runs as a script for `ashgrove script`");
+    AddCommonOptions(*bot, botCommon);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
 
+    if (bot->parsed()) {
+        botOptions.progress = isatty(STDERR_FILENO) != 0;
+        return RunBotCommand(botOptions, botCommon, std::cout, std::cerr);
+    }
     if (script->parsed()) {
         return RunScriptCommand(scriptFile, seed, now, scriptCommon, std::cout, std::cerr);
     }
