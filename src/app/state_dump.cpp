@@ -8,7 +8,10 @@
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_message.h"
 #include "dungeon/dungeon_state.h"
+#include "online/ads_manager.h"
 #include "platform/engine.h"
+#include "progression/treasure.h"
+#include "progression/treasure_manager.h"
 #include "ui/main_menu.h"
 #include "ui/motion/menu_window.h"
 
@@ -156,12 +159,38 @@ nlohmann::json RunToJson() {
     return out;
 }
 
+// The open chest with what it has drawn so far, and whether a rewarded ad is ready.
+nlohmann::json ChestAndAdsToJson() {
+    nlohmann::json out = nlohmann::json::object();
+    if (const TreasureManager* c = TreasureManager::instance; c != nullptr && c->ChestOpen()) {
+        auto kind = [](const Treasure* t) {
+            return t != nullptr ? nlohmann::json(t->id) : nullptr;
+        };
+        out["chest"] = {{"daily", TreasureManager::dailyReward()},
+                        {"chestTapped", c->chestTapped},
+                        {"gem", kind(c->ClaimedGem)},
+                        {"gemsQ", c->ClaimedGemsQ},
+                        {"material", kind(c->ClaimedMaterial)},
+                        {"materialQ", c->ClaimedMaterialQ},
+                        {"goldQ", c->ClaimedGoldQ},
+                        {"bonusShown", c->BonusShown()}};
+    }
+    if (const AdsManager* ads = AdsManager::instance) {
+        out["ads"] = {{"initialized", Globals::AdsInitialized},
+                      {"ready", ads->IsAdReady()},
+                      {"log", ads->LogLines()}};
+    }
+    return out;
+}
+
 nlohmann::json StateToJson(Engine& engine) {
     nlohmann::json state = {{"playerStats", PlayerStatsToJson(Globals::playerStats)},
                             {"run", RunStateToJson()},
                             {"windows", WindowsToJson(engine)}};
     const nlohmann::json run = RunToJson();
     for (const auto& [key, value] : run.items()) state[key] = value;
+    const nlohmann::json chestAndAds = ChestAndAdsToJson();
+    for (const auto& [key, value] : chestAndAds.items()) state[key] = value;
     return state;
 }
 

@@ -38,6 +38,7 @@ class ChestGame : public ::testing::Test {
         setup.clock = &clock;
         setup.seed = seed;
         setup.throughLoadingScreen = false;
+        setup.adProvider = adProvider;
         game = std::make_unique<Game>(setup);
         Node* scene = game->engine().SceneRoot(kGameScene);
         ASSERT_NE(scene, nullptr);
@@ -87,6 +88,7 @@ class ChestGame : public ::testing::Test {
     Content content;
     MemoryStore store;
     FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
+    GameSetup::AdProvider adProvider = GameSetup::AdProvider::scripted;
     std::unique_ptr<Game> game;
     TreasureManager* chests = nullptr;
     std::vector<std::tuple<int, const Treasure*, int>> questCalls;

@@ -13,6 +13,7 @@ HouseAdViews BuildHouseAdViews(Engine& engine, Node& parent) {
     Node& card = AddPanel(parent, "HouseAdCard", {}, {kCanvasWidth, kCanvasHeight}, "",
                           Color{0.05f, 0.05f, 0.1f, 1.0f});
     card.image()->raycastTarget = true;
+    card.tag = "window";
     AddFittedLabel(card, "Title", {0.0f, 120.0f, 0.0f}, {460.0f, 120.0f},
                    "New heroes wait in the guild hall", 34);
     views.countdown =

@@ -67,6 +67,7 @@ void BuildBonusPanel(Node& window, TreasureManager& m) {
                   [&m] { m.WatchAdChestBonus(); });
     AddMenuButton(bonus, "NoThanks", {110.0f, -50.0f, 0.0f}, {190.0f, 64.0f}, "No, thanks", 26,
                   [&m] { m.NotWatchAdChestBonus(); });
+    bonus.tag = "window";
     bonus.SetActive(false);
     m.BonusRootGO = bonus;
 }
@@ -75,6 +76,7 @@ void BuildBonusPanel(Node& window, TreasureManager& m) {
 
 Node& BuildChestWindow(Engine& engine, Node& parent, TreasureManager& m) {
     Node& window = parent.AddChild("ChestWindow");
+    window.tag = "window";
     Node& screen = AddPanel(window, "AllScreenButton", {}, {kCanvasWidth, kCanvasHeight}, "",
                             Color{0.0f, 0.0f, 0.0f, 0.6f});
     TapArea(screen, [&m] { m.TapOpenedChest(); });
