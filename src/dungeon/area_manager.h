@@ -19,6 +19,7 @@ class Engine;
 class Fader;
 class MonsterLocation;
 struct Area;
+struct Artefact;
 struct Monster;
 struct TileSet;
 
@@ -114,6 +115,19 @@ class AreaManager {
     // Up to three uncovered living monsters by the diagonal walk; unfilled outputs are null.
     void GetMonsters(const MonsterLocation* _exclude, MonsterLocation*& _monster1,
                      MonsterLocation*& _monster2, MonsterLocation*& _monster3) const;
+
+    // Area operations of the artefact powers and the bomb spell (area_attacks.cpp). Each hit
+    // goes through the monster's own hit step, which ends with its death check.
+    void HitAllMOnsters(int _strength, const Artefact* _artefact);
+    void HitMonstersAround(const Location& _location, int _strength);
+    void HitMonstersInLine(const Location& _location, const Artefact* _artefact,
+                           float _strengthKoef);
+    // _type 1: stun count-down, 2: strength drain, 3: mass stun.
+    void DoSomethingWithAllEnemies(const Artefact* _artefact, int _type,
+                                   MonsterLocation* _monster = nullptr);
+    void ShowHideEnemies(bool _show);
+    // An uncovered tile whose slot holds a living monster.
+    static bool IsShownMonster(const Location& _location);
 
     // Tile sets and pictures.
     static bool UseSpecialDungBgr(int _dungIndex);
