@@ -1,7 +1,6 @@
 // The chest window's steps: opening, the taps, the bonus panel, crediting and hiding.
-#include <cmath>
-
 #include "core/calculations.h"
+#include "core/game_manager.h"
 #include "core/globals.h"
 #include "core/helpers.h"
 #include "dungeon/area.h"
@@ -43,6 +42,13 @@ bool ParticlesPlaying(const NodeRef& ref) {
 
 SoundManager* Sound() {
     return SoundManager::instance;
+}
+
+// The game manager's own step is off exactly while a run is played; a run already left another
+// way (the pause window) must not be left a second time when the chest closes.
+bool RunStillOn() {
+    const GameManager* game = GameManager::instance;
+    return game == nullptr || !game->enabled;
 }
 
 // The menu world's area; during a run the hero's area stands in for a missing menu world.
@@ -295,7 +301,7 @@ void TreasureManager::FinishHiding() {
     TreasureManagerState::dailyReward = false;
     if (daily) {
         if (finishHidingDailyChest) finishHidingDailyChest();
-    } else if (AreaManager::instance != nullptr) {
+    } else if (AreaManager::instance != nullptr && RunStillOn()) {
         AreaManager::instance->LeaveDungeon();
     }
 }

@@ -17,14 +17,14 @@ namespace {
 class FakeService final : public AdsService {
   public:
     struct Ad final : RewardedAd {
-        explicit Ad(RewardedAdEvents e) : events(std::move(e)) {}
+        Ad(RewardedAdEvents e, int& destroyedAds) : events(std::move(e)), destroyed(destroyedAds) {}
         void Load() override { ++loads; }
         bool IsLoaded() const override { return loaded; }
         void Show() override { ++shows; }
-        void Destroy() override { destroyed = true; }
+        void Destroy() override { ++destroyed; }
         RewardedAdEvents events;
         bool loaded = false;
-        bool destroyed = false;
+        int& destroyed;
         int loads = 0;
         int shows = 0;
     };
@@ -43,7 +43,7 @@ class FakeService final : public AdsService {
     std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& id,
                                                  RewardedAdEvents events) override {
         unitIds.push_back(id);
-        auto ad = std::make_unique<Ad>(std::move(events));
+        auto ad = std::make_unique<Ad>(std::move(events), destroyedAds);
         ads.push_back(ad.get());
         return ad;
     }
@@ -57,6 +57,7 @@ class FakeService final : public AdsService {
     std::function<void()> initDone;
     std::vector<std::string> unitIds;
     std::vector<Ad*> ads;  // every ad ever created; only the last one is alive
+    int destroyedAds = 0;
     std::string bannerId;
     Banner* banner = nullptr;
 };
@@ -115,7 +116,7 @@ TEST_F(AdsManagerTest, WatchWithNoAdAnswersFalseAtOnceAndStartsALoad) {
     EXPECT_EQ(results, std::vector<bool>{false}) << "before WatchAdd returns";
     ASSERT_EQ(service.ads.size(), 2u);
     EXPECT_EQ(Last().loads, 1);
-    EXPECT_TRUE(service.ads.front()->destroyed) << "the replaced ad is released";
+    EXPECT_EQ(service.destroyedAds, 1) << "the replaced ad is released";
 }
 
 TEST_F(AdsManagerTest, EarnedRewardPaysOnceAndTheCloseLoadsTheNextAd) {

@@ -194,6 +194,25 @@ TEST_F(ChestGame, TheBonusVideoDoublesEverythingOnlyWhenItPays) {
     }
 }
 
+TEST_F(ChestGame, ARunLeftWhileItsChestIsOpenIsNotLeftAgainWhenTheChestCloses) {
+    StartGame();
+    OpenFinalChest(1);
+    int menuShown = 0;
+    auto showMenu = AreaManager::instance->slots.showMainMenu;
+    AreaManager::instance->slots.showMainMenu = [&] {
+        ++menuShown;
+        if (showMenu) showMenu();
+    };
+    AreaManager::instance->LeaveDungeon();
+    Advance(1.5);
+    ASSERT_EQ(menuShown, 1);
+    for (int tap = 0; tap < 4; ++tap) TapChest();
+    Advance(3.0);
+    EXPECT_FALSE(chests->ChestOpen());
+    EXPECT_EQ(menuShown, 1);
+    EXPECT_EQ(Globals::playerStats.finishedDungeon, 1) << "the chest still pays and records";
+}
+
 TEST_F(ChestGame, ClosingTheGameDuringAChestCreditsNothing) {
     StartGame();
     game->ads().Set(ScriptedAds::Answer::succeed);
