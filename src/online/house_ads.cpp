@@ -70,6 +70,7 @@ class HouseAds::Banner final : public BannerView {
             lifetime_,
             [this] {
                 loaded_ = true;
+                Apply();  // a banner shown while it loaded appears now
                 if (events_.loaded) events_.loaded();
             },
             [this](const std::string& error) {
@@ -88,7 +89,11 @@ class HouseAds::Banner final : public BannerView {
 
   private:
     void Apply() {
-        if (Node* strip = owner_.views_.banner.get()) strip->SetActive(shown_ && loaded_);
+        Node* strip = owner_.views_.banner.get();
+        if (strip == nullptr) return;
+        // Over the menu's own full-screen parts, as a banner of the system would be.
+        if (shown_ && loaded_) strip->SetAsLastSibling();
+        strip->SetActive(shown_ && loaded_);
     }
 
     HouseAds& owner_;

@@ -128,9 +128,14 @@ TEST_F(HouseAdsTest, AFailedLoadIsLoggedAndLeavesNoAdReady) {
 
 TEST_F(HouseAdsTest, TheBannerStripShowsAndHidesAtTheBottom) {
     Start(true);
-    Advance(1.5);
+    Advance(0.5);
     Node* strip = engine.Find("GameScene/HouseAdBanner");
     ASSERT_NE(strip, nullptr);
+    ads->ShowBannerAd();
+    EXPECT_FALSE(strip->ActiveSelf()) << "still loading";
+    Advance(1.0);
+    EXPECT_TRUE(strip->ActiveSelf()) << "shown as soon as it has loaded";
+    ads->HideBannerAd();
     EXPECT_FALSE(strip->ActiveSelf());
     EXPECT_LT(strip->WorldPosition().y, -kCanvasHeight / 2 + strip->size.y);
     ads->ShowBannerAd();
