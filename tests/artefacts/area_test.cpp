@@ -1,6 +1,8 @@
 // The floor-wide operations: hits around a tile at one and two tiles, along a row and column,
 // on every shown monster, and Thor's hammer with 0 to 3 other monsters.
 #include "artefacts/artefacts_fixture.h"
+#include "core/game_manager.h"
+#include "ui/motion/fades.h"
 
 namespace ashgrove::testing {
 namespace {
@@ -97,6 +99,31 @@ TEST_F(AreaTest, StrengthDrainAndStunCountDownOnShownMonstersOnly) {
     EXPECT_EQ(a.stunnedFor(), 1);
     EXPECT_EQ(covered.monsterStrength, 5);
     EXPECT_EQ(covered.stunnedFor(), 2);
+}
+
+// Taps are blocked while the hits of a floor-wide power land, and allowed again afterwards.
+TEST_F(AreaTest, HitAllAndInLineBlockInputWhileTheirHitsLand) {
+    Node& screen = scene->AddChild("AllScreenFader");
+    screen.AddImage();
+    auto& game = scene->AddBehaviour<GameManager>(engine);
+    game.allScreenFader = &screen.AddBehaviour<Fader>(engine);
+    int blockedDeaths = 0;
+    monsters->evaluateQuests = [&](int, const Treasure*, int) {
+        if (screen.ActiveSelf()) ++blockedDeaths;
+    };
+    Monster(0, 0, 1);
+    Monster(0, 3, 1);
+    area->HitAllMOnsters(50, nullptr);
+    EXPECT_EQ(blockedDeaths, 2);
+    EXPECT_FALSE(screen.ActiveSelf());
+    Monster(1, 1, 100);
+    Monster(1, 3, 1);
+    area->HitMonstersInLine(At(1, 1), nullptr, 50.0f);
+    EXPECT_EQ(blockedDeaths, 3);
+    EXPECT_FALSE(screen.ActiveSelf());
+    Monster(3, 3, 1);
+    area->HitMonstersAround(At(3, 2), 20);
+    EXPECT_EQ(blockedDeaths, 3) << "the hit around a tile leaves input alone";
 }
 
 }  // namespace
