@@ -99,6 +99,20 @@ TEST_F(TurnsTest, LokiBonusEndsAtATurnThatIsNotAFightAndOnEnteringADungeon) {
     EXPECT_EQ(player->strength, 8);
 }
 
+TEST_F(TurnsTest, ArtefactCanBeUpgradedWithEnoughGoldBelowLevelFifty) {
+    Artefact& a = Equip(1, ArtefactPower::p1_criticalStrike, 0.0f, 2);
+    a.upgradeBasePrice = 200;
+    const int price = Calculations::ArtefactUpgradeRequiredGold(a);
+    ASSERT_GT(price, 0);
+    Globals::playerStats.gold = price;
+    EXPECT_TRUE(manager->CanArtefactBeUpgraded(a));
+    Globals::playerStats.gold = price - 1;
+    EXPECT_FALSE(manager->CanArtefactBeUpgraded(a));
+    Globals::playerStats.artefacts[static_cast<std::size_t>(a.index) - 1] = 50;
+    Globals::playerStats.gold = 1 << 30;
+    EXPECT_FALSE(manager->CanArtefactBeUpgraded(a));
+}
+
 TEST_F(TurnsTest, ReincarnationRevivesOncePerRun) {
     Artefact& r = Equip(1, ArtefactPower::p21_reincarnate, 0.0f, 50);
     (void)r;
