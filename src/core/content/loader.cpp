@@ -254,6 +254,26 @@ void Loader::LoadSpells() {
     top.Done();
 }
 
+// A floor is rolled from the five content weights (one draw below their sum) and the last
+// floor of a dungeon holds a chest from chestsInArea: without either no floor can be played.
+void CheckFloorWeights(const RecordReader& r, const Area& a) {
+    const long long total = static_cast<long long>(a.weightNothing) + a.weightMonster +
+                            a.weightTreasure + a.weightSpecEncounter + a.weightSpell;
+    if (total <= 0) {
+        r.Fail("weightNothing", "the five content weights add up to 0: no floor can be rolled");
+    }
+    if (total > 1000000000) {
+        r.Fail("weightNothing",
+               "the five content weights add up to more than 1000000000: no floor can be rolled");
+    }
+    long long chests = 0;
+    for (const auto& c : a.chestsInArea) chests += c.weight > 0 ? c.weight : 0;
+    if (chests <= 0) {
+        r.Fail("chestsInArea",
+               "expected a chest with a weight above 0: the last floor of a dungeon holds one");
+    }
+}
+
 void Loader::LoadAreas() {
     RecordReader top = Open("areas.json");
     std::map<std::string, std::string> ids;
@@ -306,6 +326,7 @@ void Loader::LoadAreas() {
         a.weightTreasure = r.NonNegativeInt("weightTreasure", 110);
         a.weightSpecEncounter = r.NonNegativeInt("weightSpecEncounter", 8);
         a.weightSpell = r.NonNegativeInt("weightSpell", 10);
+        CheckFloorWeights(r, a);
         return a;
     });
     c_.tileSets = top.Records<TileSet>("tileSets", false, [&](RecordReader& r) {
