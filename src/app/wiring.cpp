@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "app/wiring_artefacts.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
 #include "combat/game_over_menu.h"
@@ -110,6 +111,8 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
+    // After the fight and the floor: the artefacts fill the hook points both of them made.
+    WireArtefacts(engine, gameSceneRoot, manager);
     WireAds(engine, gameSceneRoot, manager, ads, adUnits);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);
