@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/wiring_artefacts.h"
+#include "app/wiring_chests.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
 #include "combat/game_over_menu.h"
@@ -116,6 +117,8 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireAds(engine, gameSceneRoot, manager, ads, adUnits);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);
+    // The chest window over everything, once the rewards manager exists.
+    WireChests(engine, gameSceneRoot, manager);
 }
 
 }  // namespace ashgrove

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/game_session.h"
-#include "app/wiring_chests.h"
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
@@ -40,9 +39,7 @@ class ChestGame : public ::testing::Test {
         setup.throughLoadingScreen = false;
         setup.adProvider = adProvider;
         game = std::make_unique<Game>(setup);
-        Node* scene = game->engine().SceneRoot(kGameScene);
-        ASSERT_NE(scene, nullptr);
-        WireChests(game->engine(), *scene, *GameManager::instance);
+        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
         Advance(4.0);
         ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
         Advance(1.5);

@@ -68,7 +68,6 @@ TEST_F(ChestHouseAds, SwitchedOffTheChestNeverOffersTheVideo) {
     setup.adProvider = GameSetup::AdProvider::house;
     setup.houseAdsOn = false;
     game = std::make_unique<Game>(setup);
-    WireChests(game->engine(), *game->engine().SceneRoot(kGameScene), *GameManager::instance);
     Advance(4.0);
     ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
     Advance(1.5);

@@ -52,6 +52,15 @@ bool GameOverShown() {
     return node && node->ActiveInHierarchy() && content && content->ActiveInHierarchy();
 }
 
+// The chest window's parts, while a chest is being opened.
+constexpr const char* kChest = "GameScene/ChestWindow/Chest";
+constexpr const char* kChestBonusNo = "GameScene/ChestWindow/Bonus/NoThanks";
+
+bool ChestOpen(Engine& engine) {
+    const Node* chest = engine.Find(kChest);
+    return chest && chest->ActiveInHierarchy();
+}
+
 long long Sum(const std::vector<int>& values) {
     return std::accumulate(values.begin(), values.end(), 0LL);
 }
@@ -311,12 +320,16 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         Frame();
         return true;
     }
-    const AreaManager* area = AreaManager::instance;
-    // The final chest's window is not part of the game yet: reaching it finishes the run.
-    const bool atChest = !config_.infinite && area && area->keyPicked &&
-                         Globals::actualDungeonFloor >= Globals::floorsInDungeon();
-    if (atChest || idleFrames_ > Frames(kIdleSeconds) || runFrames_ > Frames(kRunSeconds)) {
-        ending = atChest ? Ending::finished : Ending::left;
+    // The final chest: open it step by step, decline the doubling video; closing the window
+    // leaves the dungeon by itself.
+    if (ChestOpen(game_->engine())) {
+        ending = Ending::finished;
+        if (!Try(Tap(kChestBonusNo))) Try(Tap(kChest));
+        Frame();
+        return true;
+    }
+    if (idleFrames_ > Frames(kIdleSeconds) || runFrames_ > Frames(kRunSeconds)) {
+        if (ending == Ending::none) ending = Ending::left;
         Leave(error);
         return false;
     }
