@@ -295,6 +295,11 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
     setup.clock = automated ? &s.clock : nullptr;
     setup.urlOpener = &s.opener;
     setup.links = s.run.Links();
+    setup.adUnits = {s.run.settings.adUnitIdRewarded, s.run.settings.adUnitIdBanner};
+    // The player gets the built-in house ads (unless switched off); scripts keep the scripted
+    // answers that their `ads` lines set.
+    if (!automated) setup.adProvider = GameSetup::AdProvider::house;
+    setup.houseAdsOn = s.run.settings.houseAds != "off";
     setup.seed =
         automated ? options.seed : static_cast<std::uint64_t>(SystemClock().UtcNow().ticks);
     s.game = std::make_unique<Game>(setup);

@@ -130,6 +130,7 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     setup.clock = &clock;
     setup.urlOpener = &opener;
     setup.links = run->Links();
+    setup.adUnits = {run->settings.adUnitIdRewarded, run->settings.adUnitIdBanner};
     setup.seed = seed;
     Game game(setup);
 

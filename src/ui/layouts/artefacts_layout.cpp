@@ -57,8 +57,8 @@ ArtefactsNodes BuildArtefactsLayout(Engine& engine, Node& gameSceneRoot) {
     Node& root = gameSceneRoot.AddChild("Artefacts");
     out.root = NodeRef(root);
     Node& row = root.AddChild("ArtefactButtons");
-    // Below the hero's bar, clear of the floor's tiles.
-    row.localPosition = {-1.5f * kButtonGap, -560.0f, 0.0f};
+    // In the bottom band below the hero's bar, clear of the floor's tiles and on the canvas.
+    row.localPosition = {-1.5f * kButtonGap, -428.0f, 0.0f};
     out.row = NodeRef(row);
     for (int slot = 1; slot <= 4; ++slot) {
         out.buttons[static_cast<std::size_t>(slot) - 1] = BuildButton(engine, row, slot);

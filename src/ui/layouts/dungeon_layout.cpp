@@ -185,7 +185,9 @@ void BuildInGameMenu(Engine& engine, Node& parent, DungeonObjects& objects) {
     hud.floorText = AddTextNode(info, "FloorText", {180.0f, 0.0f, 0.0f}, 20);
     hud.closeCross = AddImageNode(info, "CloseCross", {40.0f, 40.0f}, "", true);
     hud.closeCross->localPosition = {230.0f, 0.0f, 0.0f};
-    hud.topBgrImage = AddImageNode(root, "TopBgrImage", {kCanvasWidth, 60.0f}, "", false);
+    // The top band's picture sits on the band itself, at the top edge of the canvas.
+    hud.topBgrImage = AddImageNode(root, "TopBgrImage", {kCanvasWidth, 60.0f}, "hud_TopBgrImage", false);
+    hud.topBgrImage->localPosition = {0.0f, 450.0f, 0.0f};
     hud.questsInGame = root.AddChild("QuestsInGame");
     hud.progressNormal = "progress_normal";
     hud.progressInfinite = "progress_infinite";
