@@ -88,6 +88,11 @@ std::variant<ScriptCommand, std::string> ParseCommand(const std::vector<std::str
         }
         c.kind = ScriptCommand::Kind::ads;
         c.answer = w[1];
+    } else if (verb == "artefact") {
+        const auto slot = args == 1 ? ParseWhole(w[1], 1) : std::nullopt;
+        if (!slot || *slot > 4) return usage("artefact <slot 1 to 4>");
+        c.kind = ScriptCommand::Kind::artefact;
+        c.row = *slot;
     } else if (verb == "state") {
         if (args != 0) return usage("state");
         c.kind = ScriptCommand::Kind::state;

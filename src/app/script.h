@@ -8,6 +8,7 @@
 //   scene <node path>            one JSON line: the visible subtree of a node
 //   tile <row> <column>          tap a tile of the floor (row 0 at the bottom)
 //   ads none|ready|succeed|fail  what the rewarded-ad service answers from now on
+//   artefact <slot>              tap artefact button 1 to 4 of the run
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,7 +24,7 @@ struct LocalInstant {
 };
 
 struct ScriptCommand {
-    enum class Kind { now, wait, tap, start, state, scene, tile, ads };
+    enum class Kind { now, wait, tap, start, state, scene, tile, ads, artefact };
     Kind kind = Kind::state;
     int line = 0;
     LocalInstant instant;   // now
@@ -31,7 +32,7 @@ struct ScriptCommand {
     std::string path;       // tap, scene
     int dungeon = 0;        // start
     bool infinite = false;  // start
-    int row = 0;            // tile
+    int row = 0;            // tile; the slot of artefact
     int column = 0;         // tile
     std::string answer;     // ads
 };

@@ -92,6 +92,15 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
             game.ads().Set(answer);
             return true;
         }
+        case ScriptCommand::Kind::artefact: {
+            const std::string path =
+                "GameScene/Artefacts/ArtefactButtons/ArtefactSlot" + std::to_string(c.row);
+            const TapOutcome tap = engine.input.TapNode(path);
+            if (tap.result != TapResult::ok) {
+                return Fail(err, c, "artefact " + std::to_string(c.row) + ": " + TapResultName(tap.result));
+            }
+            return true;
+        }
         case ScriptCommand::Kind::scene: {
             Node* node = engine.Find(c.path);
             if (!node) return Fail(err, c, "scene " + c.path + ": no such node");

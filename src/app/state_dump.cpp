@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "combat/artefact_slot.h"
+#include "combat/artefacts_manager.h"
 #include "combat/fight_manager.h"
 #include "combat/player.h"
 #include "core/globals.h"
@@ -138,6 +140,25 @@ nlohmann::json RunToJson() {
     }
     if (const FightManager* fight = FightManager::instance) {
         out["fight"] = {{"fighting", fight->fighting()}, {"showingGameOver", fight->showingGameOver}};
+    }
+    if (const ArtefactsManager* artefacts = ArtefactsManager::instance) {
+        nlohmann::json slots = nlohmann::json::array();
+        for (const ArtefactSlot& slot : artefacts->artefactSlots) {
+            const Artefact* a = slot.artefact();
+            slots.push_back(a ? nlohmann::json{{"slot", slot.index},
+                                               {"index", a->index},
+                                               {"level", a->level()},
+                                               {"probability", a->probability},
+                                               {"strength", a->strength},
+                                               {"coolDown", slot.coolDown},
+                                               {"ready", slot.Ready()}}
+                              : nlohmann::json{{"slot", slot.index}, {"index", nullptr}});
+        }
+        const Artefact* waiting = artefacts->artefactReadyToFire;
+        out["artefacts"] = {{"slots", slots},
+                            {"waiting", waiting ? nlohmann::json(waiting->index) : nlohmann::json(nullptr)},
+                            {"seeingEye", artefacts->seeingEyeCountDown},
+                            {"lokiBonus", artefacts->addedStrengthToPlayer()}};
     }
     if (const Player* hero = Player::instance) {
         out["hero"] = {

@@ -56,6 +56,7 @@ TEST(Script, BadLinesNameTheirLine) {
         {"tile 1\n", 1, "usage: tile"},
         {"tile -1 2\n", 1, "not a row and column"},
         {"ads maybe\n", 1, "usage: ads"},
+        {"artefact 5\n", 1, "usage: artefact"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseScript(c.text);
