@@ -105,6 +105,20 @@ void WireAds(Engine& engine, Node& gameSceneRoot, GameManager& manager, AdsServi
     }
 }
 
+// The artefact buttons belong to the in-dungeon frame: shown with it, put away with it.
+void ShowArtefactsWithTheHud(Node& gameSceneRoot, GameFlowSlots& slots) {
+    NodeRef artefacts = gameSceneRoot.Find("Artefacts");
+    if (Node* n = artefacts.get()) n->SetActive(false);
+    auto follow = [artefacts](std::function<void()> previous, bool shown) {
+        return [artefacts, previous = std::move(previous), shown] {
+            if (previous) previous();
+            if (Node* n = artefacts.get()) n->SetActive(shown);
+        };
+    };
+    slots.showHud = follow(slots.showHud, true);
+    slots.hideHud = follow(slots.hideHud, false);
+}
+
 }  // namespace
 
 void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
@@ -114,6 +128,7 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireDungeon(engine, gameSceneRoot, manager);
     // After the fight and the floor: the artefacts fill the hook points both of them made.
     WireArtefacts(engine, gameSceneRoot, manager);
+    ShowArtefactsWithTheHud(gameSceneRoot, manager.slots);
     WireAds(engine, gameSceneRoot, manager, ads, adUnits);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);

@@ -13,11 +13,11 @@ namespace ashgrove {
 
 namespace {
 
-constexpr float kScreenWidth = 720.0f;
-constexpr float kScreenHeight = 1280.0f;
+constexpr float kScreenWidth = kCanvasWidth;
+constexpr float kScreenHeight = kCanvasHeight;
 constexpr int kColumns = 4;
-constexpr float kCell = 150.0f;
-constexpr float kGridTop = 380.0f;
+constexpr float kCell = 118.0f;
+constexpr float kGridTop = 300.0f;
 
 Node& Label(Node& parent, const std::string& name, Vec3 at, int fontSize) {
     Node& n = parent.AddChild(name);
@@ -46,7 +46,7 @@ void BuildCard(Engine& engine, Node& root, MonsterDetail& card) {
     card.Fader = NodeRef(dim);
 
     Node& window = holder.AddChild("Card");
-    window.size = {460.0f, 520.0f};
+    window.size = {440.0f, 520.0f};
     window.AddImage().sprite = "panel";
     window.localScale = {0.0f, 0.0f, 1.0f};
     card.MonsterDetailWindow = &window.AddBehaviour<FadeScaleMove>(engine);
@@ -67,6 +67,7 @@ void BuildCard(Engine& engine, Node& root, MonsterDetail& card) {
 
 Bestiary& BuildBestiaryLayout(Engine& engine, Node& gameSceneRoot) {
     Node& windowNode = gameSceneRoot.AddChild("Bestiary");
+    windowNode.tag = "window";
     Node& backdrop = windowNode.AddChild("Backdrop");
     backdrop.size = {kScreenWidth, kScreenHeight};
     Image& dim = backdrop.AddImage();
@@ -77,7 +78,7 @@ Bestiary& BuildBestiaryLayout(Engine& engine, Node& gameSceneRoot) {
     panel.AddImage().sprite = "panel";
     panel.AddChild("Entries");
     Node& closeNode = panel.AddChild("Close");
-    closeNode.localPosition = {300.0f, 500.0f, 0.0f};
+    closeNode.localPosition = {215.0f, 370.0f, 0.0f};
     closeNode.size = {64.0f, 64.0f};
     Image& closeImage = closeNode.AddImage();
     closeImage.sprite = "button_close";
@@ -117,9 +118,9 @@ BestiaryEntry& AddBestiaryEntry(Bestiary& bestiary, const Monster& monster) {
         BestiaryEntry* self = entry.get();
         cell.AddButton().onClick = [self] { self->IconTapped(); };
         entry->MonsterButton = NodeRef(cell);
-        entry->BgrImage = NodeRef(Picture(cell, "Background", {130.0f, 130.0f}));
-        entry->MainImage = NodeRef(Picture(cell, "Picture", {110.0f, 110.0f}));
-        entry->MainText = NodeRef(Label(cell, "Name", {0.0f, -60.0f, 0.0f}, 18));
+        entry->BgrImage = NodeRef(Picture(cell, "Background", {100.0f, 100.0f}));
+        entry->MainImage = NodeRef(Picture(cell, "Picture", {84.0f, 84.0f}));
+        entry->MainText = NodeRef(Label(cell, "Name", {0.0f, -50.0f, 0.0f}, 16));
     }
     bestiary.BestiaryEntries.push_back(std::move(entry));
     return *bestiary.BestiaryEntries.back();

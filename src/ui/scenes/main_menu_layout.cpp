@@ -1,5 +1,6 @@
 #include "ui/scenes/main_menu_layout.h"
 
+#include "combat/bestiary.h"
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
@@ -89,6 +90,11 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
                                                  [&manager] { manager.OpenTwitter(); }));
     menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Rate", {175, y, 0}, "Rate us",
                                                  [&manager] { manager.OpenGooglePlay(); }));
+    // Above the links: the monsters uncovered so far.
+    menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Bestiary", {0, y + 110, 0},
+                                                 "Bestiary", [] {
+                                                     if (Bestiary::instance) Bestiary::instance->Show();
+                                                 }));
 }
 
 MenuMoveTo& AddOptionsButton(Engine& engine, MainMenu& menu, std::function<void()> onClick) {
