@@ -126,6 +126,9 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
+    if (GameOverMenu* gameOver = GameOverMenu::instance) {
+        gameOver->gemsNeededPerAttempt = content.gemsNeededPerAttempt;
+    }
     // After the fight and the floor: the artefacts fill the hook points both of them made.
     WireArtefacts(engine, gameSceneRoot, manager);
     ShowArtefactsWithTheHud(gameSceneRoot, manager.slots);

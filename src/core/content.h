@@ -54,6 +54,7 @@ struct Content {
     Curve upgradeCurve;                     // ArtefactsManager.upgradeCurve
     std::vector<Equipment> equipment;       // element k - 1 has index k
     std::vector<Monster> monsterTemplates;  // MonstersManager.monsterTemplates
+    int gemsNeededPerAttempt = 10;          // the rise of the gem revive price per revive
     ShopContent shop;
 
     // Lookups by identity; nullptr when there is none.

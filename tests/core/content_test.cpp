@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
             "missing_name", "monsters.json", [](Json& j) { j["monsters"][0].erase("monsterName"); },
             "monsters[0]: field \"monsterName\": missing"),
         EditCase(
+            "free_revives", "monsters.json", [](Json& j) { j["gemsNeededPerAttempt"] = 0; },
+            "field \"gemsNeededPerAttempt\": expected a positive integer"),
+        EditCase(
             "negative_str_coef", "monsters.json", [](Json& j) { j["monsters"][1]["strCoef"] = -1; },
             "monsters[1]: field \"strCoef\": expected a positive number"),
         EditCase(

@@ -230,6 +230,7 @@ void Loader::LoadMonsters() {
         return m;
     });
     if (c_.monsterTemplates.empty()) top.Fail("monsters", "expected at least one monster");
+    c_.gemsNeededPerAttempt = top.PositiveInt("gemsNeededPerAttempt", 10);
     top.Done();
 }
 
