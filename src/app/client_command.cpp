@@ -290,6 +290,7 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
     s.audio = OpenAudioDevice(err);
     GameSetup setup;
     setup.audio = s.audio.get();
+    setup.bolts = &s.client->Bolts();
     setup.content = &s.run.content;
     setup.store = s.run.store.get();
     setup.clock = automated ? &s.clock : nullptr;

@@ -55,7 +55,7 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
             houseAds_->Attach(BuildHouseAdViews(engine_, root));
             service = houseAds_.get();
         }
-        WireGame(engine_, root, manager, *setup_.content, *service, setup_.adUnits);
+        WireGame(engine_, root, manager, *setup_.content, *service, setup_.adUnits, setup_.bolts);
     };
     engine_.RegisterScene(kLoadingScene, "LoadingScene",
                           [this, scene](Node& root) { BuildLoadingScene(engine_, root, scene); });

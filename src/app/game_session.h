@@ -18,6 +18,7 @@
 namespace ashgrove {
 
 class AudioDevice;
+class BoltEffect;
 class RecordingAudioDevice;
 struct Content;
 class PreferencesStore;
@@ -29,6 +30,7 @@ struct GameSetup {
     LocalClock* clock = nullptr;          // null: the system clock
     UrlOpener* urlOpener = nullptr;       // null: links are not opened
     AudioDevice* audio = nullptr;         // null: a silent device
+    BoltEffect* bolts = nullptr;          // null: bolts are not drawn
     ExternalLinks links;
     std::uint64_t seed = 1;
     bool throughLoadingScreen = true;     // false: the game scene starts directly

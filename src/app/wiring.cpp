@@ -4,6 +4,7 @@
 #include "app/wiring_chests.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
+#include "combat/artefacts_manager.h"
 #include "combat/game_over_menu.h"
 #include "dungeon/area_manager.h"
 #include "online/ads_manager.h"
@@ -122,7 +123,7 @@ void ShowArtefactsWithTheHud(Node& gameSceneRoot, GameFlowSlots& slots) {
 }  // namespace
 
 void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
-              AdsService& ads, const AdUnitIds& adUnits) {
+              AdsService& ads, const AdUnitIds& adUnits, BoltEffect* bolts) {
     WireArrayLoads(manager.slots, content);
     WireCombat(engine, gameSceneRoot, manager);
     WireDungeon(engine, gameSceneRoot, manager);
@@ -132,6 +133,10 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     // After the fight and the floor: the artefacts fill the hook points both of them made.
     WireArtefacts(engine, gameSceneRoot, manager);
     ShowArtefactsWithTheHud(gameSceneRoot, manager.slots);
+    if (ArtefactsManager* artefacts = ArtefactsManager::instance; artefacts && bolts) {
+        artefacts->lightningEffect = artefacts->lightningEffect2 = artefacts->lightningEffect3 = bolts;
+        artefacts->fireballEffect = bolts;
+    }
     WireAds(engine, gameSceneRoot, manager, ads, adUnits);
     // Last: the menus dress the hero figures that the fight's wiring made.
     WireMenus(engine, gameSceneRoot, manager);

@@ -7,10 +7,11 @@ class GameManager;
 class Node;
 class AdsService;
 struct AdUnitIds;
+class BoltEffect;
 struct Content;
 
 // Called once the game scene's objects exist, before the game manager starts.
 void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const Content& content,
-              AdsService& ads, const AdUnitIds& adUnits);
+              AdsService& ads, const AdUnitIds& adUnits, BoltEffect* bolts = nullptr);
 
 }  // namespace ashgrove
