@@ -21,21 +21,13 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/store/memory_store.h"
+#include "fixtures/shipped_content.h"
 
 namespace ashgrove::testing {
 namespace {
 
 using C = Location::Contains;
 using S = Location::State;
-
-const Content& Shipped() {
-    static const Content content = [] {
-        ContentResult r = LoadContent(ASHGROVE_CONTENT);
-        EXPECT_TRUE(r.ok());
-        return std::move(r.content());
-    }();
-    return content;
-}
 
 constexpr int kFireballIndex = 7;  // hero 3 carries it in slot 4
 

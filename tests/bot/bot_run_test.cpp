@@ -20,18 +20,10 @@
 #include "platform/sqlite/sqlite_store.h"
 #include "platform/store/memory_store.h"
 #include "ui/main_menu.h"
+#include "fixtures/shipped_content.h"
 
 namespace ashgrove {
 namespace {
-
-const Content& Shipped() {
-    static const Content content = [] {
-        ContentResult r = LoadContent(ASHGROVE_CONTENT);
-        EXPECT_TRUE(r.ok());
-        return std::move(r.content());
-    }();
-    return content;
-}
 
 CommonOptions WithContent(const std::string& dataDir = {}) {
     CommonOptions common;

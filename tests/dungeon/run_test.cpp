@@ -13,21 +13,13 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "fixtures/shipped_content.h"
 
 namespace ashgrove::testing {
 namespace {
 
 using C = Location::Contains;
 using S = Location::State;
-
-const Content& Shipped() {
-    static const Content content = [] {
-        ContentResult r = LoadContent(ASHGROVE_CONTENT);
-        EXPECT_TRUE(r.ok());
-        return std::move(r.content());
-    }();
-    return content;
-}
 
 class RunTest : public ::testing::Test {
   protected:
