@@ -1,25 +1,24 @@
 #include "app/wiring.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "app/wiring_artefacts.h"
 #include "app/wiring_chests.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
 #include "combat/artefacts_manager.h"
 #include "combat/game_over_menu.h"
-#include "dungeon/area_manager.h"
-#include "online/ads_manager.h"
-#include "platform/engine.h"
-#include "ui/scenes/scene_object.h"
-#include "ui/main_menu.h"
-#include "ui/scenes/menus_wiring.h"
-
-#include <algorithm>
-#include <type_traits>
-
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
+#include "dungeon/area_manager.h"
+#include "online/ads_manager.h"
 #include "persistence/load_save.h"
+#include "platform/engine.h"
+#include "ui/main_menu.h"
+#include "ui/scenes/menus_wiring.h"
+#include "ui/scenes/scene_object.h"
 
 namespace ashgrove {
 namespace {
