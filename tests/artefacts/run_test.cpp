@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "app/wiring_artefacts.h"
-#include "app/wiring_combat.h"
-#include "app/wiring_dungeon.h"
 #include "combat/artefact_seams.h"
 #include "combat/artefacts_manager.h"
 #include "combat/bestiary.h"
@@ -21,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/store/memory_store.h"
+#include "fixtures/run_scene.h"
 #include "fixtures/shipped_content.h"
 
 namespace ashgrove::testing {
@@ -38,11 +37,8 @@ class ArtefactRunTest : public ::testing::Test {
         LoadSave::Install(&store);
         Content::instance = &Shipped();
         Random::SeedAll(11);
-        Node& scene = engine.Root().AddChild("Game");
-        game = &scene.AddBehaviour<GameManager>(engine);
-        WireCombat(engine, scene, *game);
-        WireDungeon(engine, scene, *game);
-        WireArtefacts(engine, scene, *game);
+        game = &BuildRunScene(engine);
+        WireArtefacts(engine, *game->node(), *game);
         PlayerStats& ps = Globals::playerStats;
         ps.artefacts.assign(Shipped().artefacts.size(), 0);
         ps.monstersRevealed.assign(40, 0);

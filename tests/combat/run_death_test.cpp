@@ -2,8 +2,6 @@
 // window opens, and a tap on its gems button revives him at the price of 10 gems.
 #include <gtest/gtest.h>
 
-#include "app/wiring_combat.h"
-#include "app/wiring_dungeon.h"
 #include "combat/fight_manager.h"
 #include "combat/game_over_menu.h"
 #include "combat/player.h"
@@ -16,6 +14,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/store/memory_store.h"
+#include "fixtures/run_scene.h"
 #include "fixtures/shipped_content.h"
 
 namespace ashgrove::testing {
@@ -31,10 +30,7 @@ class DeathRunTest : public ::testing::Test {
         LoadSave::Install(&store);
         Content::instance = &Shipped();
         Random::SeedAll(3);
-        Node& scene = engine.Root().AddChild("Game");
-        game = &scene.AddBehaviour<GameManager>(engine);
-        WireCombat(engine, scene, *game);
-        WireDungeon(engine, scene, *game);
+        game = &BuildRunScene(engine);
         if (game->slots.initMonsters) game->slots.initMonsters();
         Globals::playerStats.level[0] = 1;
         Globals::playerStats.HP[0] = 1;

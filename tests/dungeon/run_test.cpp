@@ -2,8 +2,6 @@
 // tiles, fight and kill monsters, take the key, open the stairs and go down to floor 2.
 #include <gtest/gtest.h>
 
-#include "app/wiring_combat.h"
-#include "app/wiring_dungeon.h"
 #include "combat/fight_manager.h"
 #include "combat/player.h"
 #include "core/content.h"
@@ -13,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "fixtures/run_scene.h"
 #include "fixtures/shipped_content.h"
 
 namespace ashgrove::testing {
@@ -27,10 +26,7 @@ class RunTest : public ::testing::Test {
         Globals::Reset();
         Content::instance = &Shipped();
         Random::SeedAll(21);
-        Node& scene = engine.Root().AddChild("Game");
-        game = &scene.AddBehaviour<GameManager>(engine);
-        WireCombat(engine, scene, *game);
-        WireDungeon(engine, scene, *game);
+        game = &BuildRunScene(engine);
         Run(game->slots.initMonsters);
         Run(game->slots.initHero);
         // A hero strong enough that the run cannot end in death.

@@ -251,6 +251,22 @@ void SceneRenderer::DrawShape(const DrawItem& item, const SpriteLook& look, Colo
 
 // A shape is painted once per picture and size into a texture of its own, then copied: copies
 // are far cheaper than triangles for a software renderer. Colour and alpha apply at the copy.
+CachedTexture SceneRenderer::RenderToTexture(int w, int h, const std::function<void()>& draw) {
+    CachedTexture made;
+    made.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made.texture) return made;
+    made.width = w;
+    made.height = h;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    draw();
+    SDL_SetRenderTarget(renderer_, previous);
+    return made;
+}
+
 const CachedTexture* SceneRenderer::ShapeTexture(const DrawItem& item, const SpriteLook& look) {
     // The node's own size: a shape that scales in an animation keeps one texture.
     const int w = static_cast<int>(std::lround(item.node->size.x));
@@ -259,24 +275,14 @@ const CachedTexture* SceneRenderer::ShapeTexture(const DrawItem& item, const Spr
     const std::string key =
         "S|" + std::to_string(w) + "x" + std::to_string(h) + "|" + item.node->image()->sprite;
     if (CachedTexture* hit = cache_.Find(key)) return hit->texture ? hit : nullptr;
-    CachedTexture made;
-    made.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (made.texture) {
-        made.width = w;
-        made.height = h;
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, made.texture);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+    const CachedTexture made = RenderToTexture(w, h, [&] {
         // Written as they are, so that translucent parts keep their own colour and alpha.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         ShapePainter paint(renderer_);
         const PixelBox box{w / 2.0f, h / 2.0f, static_cast<float>(w), static_cast<float>(h), 0.0f};
         PaintShape(paint, box, look.shape, look.base, look.accent, 1.0f);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderTarget(renderer_, previous);
-    }
+    });
     const CachedTexture& stored = cache_.Put(key, made);
     return stored.texture ? &stored : nullptr;
 }
@@ -304,22 +310,12 @@ const CachedTexture* SceneRenderer::SizedEmojiTexture(const std::string& emoji, 
     const std::string key = "E|" + std::to_string(w) + "x" + std::to_string(h) + "|" + emoji;
     if (CachedTexture* hit = cache_.Find(key)) return hit->texture ? hit : glyph;
     SDL_Texture* source = glyph->texture;
-    CachedTexture made;
-    made.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (made.texture) {
-        made.width = w;
-        made.height = h;
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, made.texture);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+    const CachedTexture made = RenderToTexture(w, h, [&] {
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
         SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, previous);
-    }
+    });
     const CachedTexture& stored = cache_.Put(key, made);
     return stored.texture ? &stored : EmojiTexture(emoji);
 }

@@ -2,6 +2,7 @@
 // Draws a frame's draw list onto the 540 x 960 canvas with an SDL renderer: shapes in code,
 // emoji pictures and rich texts from cached textures, and the sparks of particle effects.
 // Internal to the SDL backend.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class SceneRenderer {
     void DrawImage(const DrawItem& item);
     void DrawShape(const DrawItem& item, const SpriteLook& look, Color tint);
     const CachedTexture* ShapeTexture(const DrawItem& item, const SpriteLook& look);
+    // A new w x h texture, cleared transparent, with `draw` run while it is the render target.
+    CachedTexture RenderToTexture(int w, int h, const std::function<void()>& draw);
     void DrawEmoji(const DrawItem& item, const SpriteLook& look, Color tint);
     void DrawText(const DrawItem& item);
     void DrawSparks(const std::vector<Spark>& sparks);
