@@ -43,6 +43,13 @@ std::optional<int> ParseWhole(const std::string& word, int lowest) {
     return v;
 }
 
+std::optional<std::uint64_t> ParseSeed(const std::string& word) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return v;
+}
+
 // Builds one command from the words of a line, or says what is wrong with them.
 std::variant<ScriptCommand, std::string> ParseCommand(const std::vector<std::string>& w) {
     ScriptCommand c;
@@ -93,6 +100,12 @@ std::variant<ScriptCommand, std::string> ParseCommand(const std::vector<std::str
         if (!slot || *slot > 4) return usage("artefact <slot 1 to 4>");
         c.kind = ScriptCommand::Kind::artefact;
         c.row = *slot;
+    } else if (verb == "seed") {
+        if (args != 1) return usage("seed <whole number>");
+        const auto seed = ParseSeed(w[1]);
+        if (!seed) return "not a seed (a whole number from 0 to 18446744073709551615): " + w[1];
+        c.kind = ScriptCommand::Kind::seed;
+        c.seed = *seed;
     } else if (verb == "state") {
         if (args != 0) return usage("state");
         c.kind = ScriptCommand::Kind::state;

@@ -9,6 +9,8 @@
 //   tile <row> <column>          tap a tile of the floor (row 0 at the bottom)
 //   ads none|ready|succeed|fail  what the rewarded-ad service answers from now on
 //   artefact <slot>              tap artefact button 1 to 4 of the run
+//   seed <whole number>          re-seed the random draws as --seed does
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -24,7 +26,7 @@ struct LocalInstant {
 };
 
 struct ScriptCommand {
-    enum class Kind { now, wait, tap, start, state, scene, tile, ads, artefact };
+    enum class Kind { now, wait, tap, start, state, scene, tile, ads, artefact, seed };
     Kind kind = Kind::state;
     int line = 0;
     LocalInstant instant;   // now
@@ -35,6 +37,7 @@ struct ScriptCommand {
     int row = 0;            // tile; the slot of artefact
     int column = 0;         // tile
     std::string answer;     // ads
+    std::uint64_t seed = 0; // seed
 };
 
 struct ScriptError {

@@ -13,6 +13,7 @@
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_state.h"
 #include "platform/headless/scene_dump.h"
+#include "platform/random.h"
 
 namespace ashgrove {
 namespace {
@@ -101,6 +102,9 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
             }
             return true;
         }
+        case ScriptCommand::Kind::seed:
+            Random::SeedAll(c.seed);
+            return true;
         case ScriptCommand::Kind::scene: {
             Node* node = engine.Find(c.path);
             if (!node) return Fail(err, c, "scene " + c.path + ": no such node");
@@ -131,7 +135,21 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     auto run = PrepareRun(options, StoreChoice::memoryUnlessDataDirGiven, err);
     if (!run) return 2;
 
+    // The `seed` and `now` lines a script starts with set up the game itself, as --seed and
+    // --now do, so that a recording carries everything its replay needs.
+    const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
+    std::size_t first = 0;
     FixedClock clock = ScriptStartClock(now);
+    for (; first < commands.size(); ++first) {
+        const ScriptCommand& c = commands[first];
+        if (c.kind == ScriptCommand::Kind::seed) {
+            seed = c.seed;
+        } else if (c.kind == ScriptCommand::Kind::now) {
+            clock.Set(c.instant.utc, c.instant.offsetMinutes);
+        } else {
+            break;
+        }
+    }
     SystemUrlOpener opener;
     GameSetup setup;
     setup.content = &run->content;
@@ -143,9 +161,9 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     setup.seed = seed;
     Game game(setup);
 
-    for (const ScriptCommand& command : std::get<std::vector<ScriptCommand>>(parsed)) {
+    for (std::size_t i = first; i < commands.size(); ++i) {
         std::ostringstream why;
-        if (!ExecuteScriptCommand(game, clock, command, out, why)) {
+        if (!ExecuteScriptCommand(game, clock, commands[i], out, why)) {
             err << file << ":" << why.str();
             return 2;
         }

@@ -137,9 +137,9 @@ void BotRunner::Record(std::ostream* out, bool savedStore) {
     *record_ << "# A bot run of ashgrove: seed " << config_.seed << ", dungeon " << config_.dungeon
              << (config_.infinite ? " (endless)" : "") << ".\n"
              << (savedStore ? "# Replay on a copy of the data folder as it was before the bot "
-                              "played: ashgrove script FILE --data-dir COPY --seed "
-                            : "# Replay on a fresh in-memory store: ashgrove script FILE --seed ")
-             << config_.seed << " --now " << config_.startTime << "\n"
+                              "played: ashgrove script FILE --data-dir COPY\n"
+                            : "# Replay on a fresh in-memory store: ashgrove script FILE\n")
+             << "seed " << config_.seed << "\n"
              << "now " << config_.startTime << "\n";
 }
 
