@@ -42,9 +42,9 @@ struct DungeonSlots {
     std::function<void(Location&)> showNewQuest;
     // Encounter windows and spells.
     std::function<void(Location&)> showSpecialOffer, showWizard, showWell, drinkFromFountain;
-    std::function<void(Location&, const SpecialEncounter&)> showTeleport;
+    // The teleport figure placed when the tile is uncovered; the window opened by a tap on it.
+    std::function<void(Location&, const SpecialEncounter&)> showTeleport, showTeleportWindow;
     std::function<void(Location&)> showImpOffer;
-    std::function<void(Location&)> fireSpell;
     std::function<void()> setWizardDiscount;       // discount 0.55 when a wizard is rolled
     std::function<void()> resetSpecialEncounters;  // hides the teleport figure
     // Menus.

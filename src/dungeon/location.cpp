@@ -365,16 +365,11 @@ void Location::ShowSpecialEncounter() {
             break;
         case SpecialEncounterType::teleport2floors:
         case SpecialEncounterType::teleportToBottom:
-            if (s.showTeleport) s.showTeleport(*this, *specialEncounter);
+            if (s.showTeleportWindow) s.showTeleportWindow(*this, *specialEncounter);
             break;
         default:
             break;
     }
-}
-
-void Location::FireSpell() {
-    AreaManager* manager = AreaManager::instance;
-    if (manager != nullptr && manager->slots.fireSpell) manager->slots.fireSpell(*this);
 }
 
 }  // namespace ashgrove

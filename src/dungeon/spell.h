@@ -2,6 +2,7 @@
 // The authored spell and special-encounter records that dungeon tiles hold: the area lists name
 // them (a spell by its spellName, an encounter by its kind) and the dungeon resolves the names.
 #include <string>
+#include <vector>
 
 #include "combat/artefact.h"
 #include "core/globals.h"
@@ -14,6 +15,8 @@ struct Spell {
     ArtefactPower spellPower = ArtefactPower::none;
     bool floatAnimation = true;
     std::string sound;  // optional
+    // Names of the particle effects played at the tile, one chosen at random; may be empty.
+    std::vector<std::string> effectPS;
 };
 
 // One record per kind of encounter.

@@ -215,6 +215,7 @@ Spell ReadSpell(RecordReader& r) {
     s.spellPower = static_cast<ArtefactPower>(r.Enum("spellPower", kArtefactPowers));
     s.floatAnimation = r.Bool("floatAnimation", true);
     s.sound = r.String("sound", std::string(), false);
+    s.effectPS = r.Strings("effectPS", std::nullopt, false);
     return s;
 }
 

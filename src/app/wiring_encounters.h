@@ -1,0 +1,14 @@
+#pragma once
+// Builds the teleport figure, the spell effects and the teleport and imp windows in the game
+// scene, and fills the dungeon's encounter slots: the fountain, the teleport, the imp's offer
+// with its in-game video, and the floor set-up's reset.
+namespace ashgrove {
+
+class Engine;
+class Node;
+class GameManager;
+
+// After the dungeon, combat and ads wiring (it fills the dungeon's slots and uses the ads).
+void WireEncounters(Engine& engine, Node& gameSceneRoot, GameManager& manager);
+
+}  // namespace ashgrove
