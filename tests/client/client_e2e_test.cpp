@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "png_reader.h"
 
@@ -98,6 +100,17 @@ TEST_F(ClientEndToEnd, WithoutADisplayPlaySaysSoAndHowToRunItUnderXvfb) {
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
+// The script's `state` lines, in order (screenshot lines are JSON too, and left out).
+std::vector<nlohmann::json> StateLines(const std::string& out) {
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{\"screenshot\"", 0) == 0 || line.rfind("{", 0) != 0) continue;
+        states.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return states;
+}
+
 TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
     const std::filesystem::path shots = dir / "shots";
@@ -111,8 +124,11 @@ TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     const ShellRun run = Shell(command);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
-    const std::vector<std::string> names = {"loading", "title", "menu", "dungeon"};
-    std::vector<test::Picture> pictures;
+    // One picture per step of the walk, in the script's order.
+    const std::vector<std::string> names = {"loading", "title",  "menu",   "list",  "floor",
+                                            "uncovered", "fight", "killed", "key",   "stairs",
+                                            "down",    "pause",  "confirm", "left"};
+    std::map<std::string, test::Picture> pictures;
     for (const std::string& name : names) {
         const std::string path = (shots / (name + ".png")).string();
         EXPECT_NE(run.out.find("{\"screenshot\":\"" + path + "\"}"), std::string::npos) << run.out;
@@ -122,22 +138,39 @@ TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
         EXPECT_EQ(pic->width, 540);
         EXPECT_EQ(pic->height, 960);
         ExpectNotBlank(*pic, name);
-        pictures.push_back(*pic);
+        pictures.emplace(name, *pic);
     }
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        for (std::size_t j = i + 1; j < pictures.size(); ++j) {
-            EXPECT_GT(DifferentPixels(pictures[i], pictures[j]), 0.05)
-                << names[i] << " and " << names[j];
+    // Each step changes what the window shows: a hit number, a key or more between floor steps
+    // (a whole tile is about 2 % of the canvas), far more between screens.
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        EXPECT_GT(DifferentPixels(pictures.at(names[i]), pictures.at(names[i + 1])), 0.002)
+            << names[i] << " and " << names[i + 1];
+    }
+    const std::vector<std::string> screens = {"loading", "title", "menu", "list", "floor", "pause"};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        for (std::size_t j = i + 1; j < screens.size(); ++j) {
+            EXPECT_GT(DifferentPixels(pictures.at(screens[i]), pictures.at(screens[j])), 0.05)
+                << screens[i] << " and " << screens[j];
         }
     }
-    // The script's state line comes from the same game: a new player's purse.
-    std::istringstream lines(run.out);
-    std::string state;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("{\"screenshot\"", 0) != 0 && line.rfind("{", 0) == 0) state = line;
-    }
-    ASSERT_FALSE(state.empty()) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(state)["playerStats"]["gold"], 50) << state;
+
+    // The same game as the pictures: the key taken from the snake, floor 2 reached, then the
+    // run left, back in the main menu with nothing finished.
+    const std::vector<nlohmann::json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 3u) << run.out;
+    const nlohmann::json& key = states[0];
+    EXPECT_EQ(key["run"]["actualDungeonFloor"], 1) << key.dump();
+    EXPECT_EQ(key["run"]["monstersKilled"], 1);
+    EXPECT_EQ(key["floor"]["keyPicked"], true);
+    const nlohmann::json& down = states[1];
+    EXPECT_EQ(down["run"]["actualDungeonFloor"], 2) << down.dump();
+    EXPECT_EQ(down["windows"]["MainMenu"], false);
+    const nlohmann::json& left = states[2];
+    EXPECT_EQ(left["windows"]["MainMenu"], true) << left.dump();
+    EXPECT_EQ(left["windows"]["PauseMenu"], false);
+    EXPECT_EQ(left["windows"]["LeaveDungeon"], false);
+    EXPECT_EQ(left["playerStats"]["totalMonstersKilled"], 1);
+    EXPECT_EQ(left["playerStats"]["finishedDungeon"], 0);
 }
 
 }  // namespace

@@ -105,11 +105,15 @@ TEST(SpriteTable, TilesAndInterfaceShapes) {
         {"progress_fill", SpriteShape::bar},
         {"progress_normal", SpriteShape::frame},
         {"low_hp_overlay", SpriteShape::plain},
+        {"dungeon_unlocked", SpriteShape::button},
+        {"dungeon_locked", SpriteShape::button},
         {"no_such_picture_anywhere", SpriteShape::rounded},
     };
     for (const Case& c : cases) EXPECT_EQ(LookForSprite(c.sprite).shape, c.shape) << c.sprite;
     EXPECT_NE(LookForSprite("ashgrove_woods_spring_tile_1").base,
               LookForSprite("ashgrove_woods_winter_tile_1").base);
+    // An open entry of the dungeon list is lit, a locked one grey.
+    EXPECT_NE(LookForSprite("dungeon_unlocked").base, LookForSprite("dungeon_locked").base);
     EXPECT_NE(LookForSprite("ember_caves_floor_1").base,
               LookForSprite("frost_hollow_floor_1").base);
 }

@@ -261,8 +261,9 @@ std::optional<SpriteLook> InterfaceLook(std::string_view name) {
     if (name == "button") {
         return Shape(SpriteShape::button, {0.62f, 0.42f, 0.22f, 1.0f}, {0.36f, 0.22f, 0.1f, 1.0f});
     }
+    // Nearly opaque: a window over another must not show the one below through it.
     if (name == "panel" || EndsWith(name, "_panel") || EndsWith(name, "window")) {
-        return Shape(SpriteShape::panel, {0.08f, 0.07f, 0.1f, 0.78f}, {0.72f, 0.6f, 0.36f, 1.0f});
+        return Shape(SpriteShape::panel, {0.08f, 0.07f, 0.1f, 0.97f}, {0.72f, 0.6f, 0.36f, 1.0f});
     }
     if (name == "frame" || EndsWith(name, "_frame")) {
         return Shape(SpriteShape::frame, {0.1f, 0.08f, 0.06f, 0.6f}, {0.78f, 0.66f, 0.4f, 1.0f});
@@ -276,10 +277,11 @@ std::optional<SpriteLook> InterfaceLook(std::string_view name) {
                      menu ? Color{0.3f, 0.46f, 0.3f, 1.0f} : Color{0.12f, 0.14f, 0.24f, 1.0f},
                      menu ? Color{0.12f, 0.2f, 0.14f, 1.0f} : Color{0.03f, 0.03f, 0.06f, 1.0f});
     }
-    if (Contains(name, "selectdunglocked")) {
+    // The dungeon list's entries: "dungeon_unlocked" must not read as a padlock.
+    if (Contains(name, "selectdunglocked") || name == "dungeon_locked") {
         return Shape(SpriteShape::button, {0.4f, 0.4f, 0.42f, 1.0f}, {0.22f, 0.22f, 0.24f, 1.0f});
     }
-    if (Contains(name, "selectdungunlocked")) {
+    if (Contains(name, "selectdungunlocked") || name == "dungeon_unlocked") {
         return Shape(SpriteShape::button, {0.78f, 0.6f, 0.26f, 1.0f}, {0.46f, 0.32f, 0.1f, 1.0f});
     }
     return std::nullopt;
