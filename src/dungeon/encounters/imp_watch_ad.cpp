@@ -33,20 +33,23 @@ void ImpWatchAd::Show(Location& _location) {
     if (SoundManager* sound = SoundManager::instance) sound->PlayUITapSound();
     location = &_location;
     ++offer_;
+    watching_ = false;
     goldAmount = Calculations::WatchAdInGameGold();
     if (mainText != nullptr) mainText->AddText().text = OfferText(goldAmount);
     if (watchAdWindow != nullptr) watchAdWindow->Show();
 }
 
 void ImpWatchAd::Watch() {
-    if (location == nullptr) return;
+    if (location == nullptr || watching_) return;
     InGameAd* ad = InGameAd::instance;
     if (ad == nullptr) {
         Hide();
         return;
     }
     // Once the video has answered, paid or not, this imp has nothing more to offer: left open,
-    // its window would pay again for every further video.
+    // its window would pay again for every further video. A video closed before its end
+    // answers nothing; the window then stays open with only its close button working.
+    watching_ = true;
     ad->WatchAdInGame([this, alive = lifetime_.Watch(), offer = offer_](bool) {
         if (alive.expired() || offer != offer_ || location == nullptr) return;
         Hide();

@@ -42,6 +42,9 @@ class ImpWatchAd {
 
   private:
     int offer_ = 0;  // counts openings, so that a late answer cannot close a newer offer
+    // This offer's video is under way. A second start would find no video ready and answer
+    // "none" at once, using the offer up before the video being watched could pay it.
+    bool watching_ = false;
     Lifetime lifetime_;
 };
 

@@ -1,0 +1,246 @@
+#pragma once
+// A whole game on the headless backend with the shipped content and a recording audio device,
+// in a run whose floor has been given a teleport, a fountain, an imp or a spell on a covered
+// tile beside the entry; and the readability check of a window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "combat/player.h"
+#include "core/content.h"
+#include "core/game_manager.h"
+#include "core/globals.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/dungeon_message.h"
+#include "dungeon/location.h"
+#include "dungeon/treasure_markers.h"
+#include "online/scripted_ads.h"
+#include "platform/audio.h"
+#include "platform/store/memory_store.h"
+#include "ui/scenes/game_scenes.h"
+#include "ui/scenes/menu_widgets.h"
+
+namespace ashgrove::testing {
+
+class EncounterGame : public ::testing::Test {
+  protected:
+    using C = Location::Contains;
+
+    void SetUp() override {
+        ContentResult loaded = LoadContent(ASHGROVE_CONTENT);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
+        content = std::move(loaded.content());
+    }
+    void TearDown() override { game.reset(); }
+
+    // The main menu, then a run of `dungeon` on `floor` with the entry open.
+    void StartRun(int dungeon = 1, int floor = 1, bool infinite = false, std::uint64_t seed = 1) {
+        GameSetup setup;
+        setup.content = &content;
+        setup.store = &store;
+        setup.clock = &clock;
+        setup.audio = &audio;
+        setup.seed = seed;
+        setup.throughLoadingScreen = false;
+        game = std::make_unique<Game>(setup);
+        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
+        Advance(4.0);
+        ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
+        Advance(1.5);
+        Globals::infiniteDungeon = infinite;
+        GameManager::instance->StartGame(dungeon);
+        Advance(2.0);
+        ASSERT_NE(AreaManager::instance, nullptr);
+        ASSERT_NE(Player::instance, nullptr);
+        if (floor != 1) RollFloor(floor);
+    }
+
+    // Sets the run on `floor` and rolls it afresh.
+    void RollFloor(int floor) {
+        Globals::actualDungeonFloor = floor;
+        AreaManager::instance->PlayDungeon();
+        Advance(0.5);
+    }
+
+    // A covered tile beside the uncovered ones that holds nothing the floor depends on.
+    Location* FreeEnabledTile() const {
+        const AreaManager& area = *AreaManager::instance;
+        for (int r = 0; r < area.totalRows; ++r) {
+            for (int c = 0; c < area.tileColumns; ++c) {
+                Location* t = area.Tile(r, c);
+                if (t == nullptr || t->state != Location::State::enabled || !t->AnswersTaps()) {
+                    continue;
+                }
+                if (t->contains == C::nothing || t->contains == C::treasure) return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // Gives a free covered tile the contents; the tile stays covered.
+    Location* Place(C contains) {
+        Location* tile = FreeEnabledTile();
+        if (tile == nullptr) {
+            ADD_FAILURE() << "no free covered tile beside the entry";
+            return nullptr;
+        }
+        tile->Clear(false);  // also switches its taps off
+        tile->contains = contains;
+        tile->EnableLocation(true);
+        return tile;
+    }
+    Location* PlaceEncounter(SpecialEncounterType type) {
+        const SpecialEncounter* encounter = AreaManager::instance->FindSpecialEncounter(type);
+        Location* tile = encounter != nullptr ? Place(C::specialEncounter) : nullptr;
+        if (tile != nullptr) tile->specialEncounter = encounter;
+        return tile;
+    }
+    // A spell tile as the floor roll leaves it: the spell and a marker for its picture.
+    Location* PlaceSpell(const std::string& name) {
+        const Spell* spell = AreaManager::instance->FindSpell(name);
+        EXPECT_NE(spell, nullptr) << name;
+        Location* tile = spell != nullptr ? Place(C::spell) : nullptr;
+        if (tile == nullptr) return nullptr;
+        TreasureMarker* marker = TreasureMarkers::instance->GetTreasureMarker();
+        EXPECT_NE(marker, nullptr);
+        if (marker != nullptr) {
+            marker->assigned = true;
+            tile->locTreasureMarker = marker;
+        }
+        tile->spell = spell;
+        return tile;
+    }
+    // The tap that uncovers, and the half second until the uncovered tile takes taps.
+    void Uncover(Location& tile) {
+        EXPECT_EQ(TapTile(tile), TapResult::ok);
+        Advance(0.6);
+    }
+    // A tap on the uncovered tile, then the time for a window to pop in.
+    TapResult Resolve(Location& tile) {
+        const TapResult r = TapTile(tile);
+        Advance(0.5);
+        return r;
+    }
+
+    TapResult TapTile(Location& tile) {
+        return game->engine().input.TapNode(*tile.rt.get()).result;
+    }
+    TapResult Tap(const std::string& path) { return game->engine().input.TapNode(path).result; }
+    void Advance(double seconds) { game->headless().Advance(seconds); }
+    Node* Find(const std::string& path) { return game->engine().Find(path); }
+    bool Shown(const std::string& window) {
+        const Node* panel = Find("GameScene/" + window + "/Panel");
+        return panel != nullptr && panel->ActiveInHierarchy();
+    }
+    std::string TextOf(const std::string& path) {
+        const Node* n = Find(path);
+        return n != nullptr && n->text() != nullptr ? n->text()->text : std::string("<none>");
+    }
+    void SetAds(ScriptedAds::Answer answer) {
+        game->ads().Set(answer);
+        Advance(0.2);  // the service starts and loads on the next frames
+    }
+
+    // The message is on the line or waits in its queue.
+    static bool MessageSeen(const std::string& text) {
+        const DungeonMessage* line = DungeonMessage::instance;
+        if (line == nullptr) return false;
+        const Node* shown = line->messageText.get();
+        if (shown != nullptr && shown->text() != nullptr && shown->text()->text == text)
+            return true;
+        return std::find(line->textsQueue.begin(), line->textsQueue.end(), text) !=
+               line->textsQueue.end();
+    }
+    // The clip names played on any channel, in order.
+    std::vector<std::string> PlayedClips() const {
+        std::vector<std::string> out;
+        for (const AudioCall& call : audio.Calls()) {
+            if (call.kind == AudioCall::Kind::playOneShot || call.kind == AudioCall::Kind::play) {
+                out.push_back(call.clip);
+            }
+        }
+        return out;
+    }
+    bool Played(const std::string& clip) const {
+        const auto clips = PlayedClips();
+        return std::find(clips.begin(), clips.end(), clip) != clips.end();
+    }
+
+    static int& HeroHP() {
+        return Globals::playerStats
+            .HP[static_cast<std::size_t>(Globals::playerStats.selectedChar - 1)];
+    }
+
+    Content content;
+    MemoryStore store;
+    RecordingAudioDevice audio;
+    FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
+    std::unique_ptr<Game> game;
+};
+
+// A window a thumb can use: buttons of at least the smallest tappable side, texts that fit
+// their boxes, nothing overlapping and everything on the canvas.
+inline void ExpectWindowReadable(const Node& window) {
+    struct Box {
+        const Node* node;
+        float left, right, bottom, top;
+    };
+    auto boxOf = [](const Node& n) {
+        const Vec3 at = n.WorldPosition();
+        const Vec3 scale = n.WorldScale();
+        const float w = n.size.x * std::fabs(scale.x) * 0.5f;
+        const float h = n.size.y * std::fabs(scale.y) * 0.5f;
+        return Box{&n, at.x - w, at.x + w, at.y - h, at.y + h};
+    };
+    std::vector<Box> buttons, texts;
+    auto collect = [&](auto&& self, const Node& n) -> void {
+        if (!n.ActiveSelf()) return;
+        if (n.button() != nullptr) buttons.push_back(boxOf(n));
+        if (n.text() != nullptr && !n.text()->text.empty()) texts.push_back(boxOf(n));
+        for (const auto& child : n.Children()) self(self, *child);
+    };
+    collect(collect, window);
+    auto related = [](const Node* a, const Node* b) {
+        for (const Node* p = b->Parent(); p != nullptr; p = p->Parent()) {
+            if (p == a) return true;
+        }
+        for (const Node* p = a->Parent(); p != nullptr; p = p->Parent()) {
+            if (p == b) return true;
+        }
+        return false;
+    };
+    SCOPED_TRACE(window.Name());
+    ASSERT_GE(buttons.size(), 2u);
+    for (const Box& b : buttons) {
+        EXPECT_GE(b.right - b.left, kMinButtonSide) << b.node->Path();
+        EXPECT_GE(b.top - b.bottom, kMinButtonSide) << b.node->Path();
+    }
+    for (const Box& t : texts) {
+        EXPECT_TRUE(TextFits(t.node->text()->text, static_cast<float>(t.node->text()->fontSize),
+                             t.node->size))
+            << t.node->Path() << ": " << t.node->text()->text;
+    }
+    std::vector<Box> all = buttons;
+    all.insert(all.end(), texts.begin(), texts.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Box& a = all[i];
+        EXPECT_GE(a.left, -kCanvasWidth / 2) << a.node->Path();
+        EXPECT_LE(a.right, kCanvasWidth / 2) << a.node->Path();
+        EXPECT_GE(a.bottom, -kCanvasHeight / 2) << a.node->Path();
+        EXPECT_LE(a.top, kCanvasHeight / 2) << a.node->Path();
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const Box& b = all[j];
+            if (a.node == b.node || related(a.node, b.node)) continue;
+            const bool overlap =
+                a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+            EXPECT_FALSE(overlap) << a.node->Path() << " and " << b.node->Path();
+        }
+    }
+}
+
+}  // namespace ashgrove::testing
