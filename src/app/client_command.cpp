@@ -13,8 +13,12 @@
 
 #include "app/game_session.h"
 #include "app/run_setup.h"
+#include "app/script_recorder.h"
 #include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "app/system_url_opener.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/dungeon_state.h"
 #include "platform/clock.h"
 #include "platform/headless/scene_dump.h"
 #include "platform/sdl/mixer_audio.h"
@@ -26,6 +30,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // A frame that took longer (a stall, a dragged window) counts as this much game time.
 constexpr double kLongestFrame = 0.1;
+// The game steps whole frames of 1/60 s; a late loop catches up at most this many at once.
+constexpr int kMostFramesAtOnce = 6;
 // How long the client sleeps between checks while nothing on screen moves.
 constexpr int kIdleMilliseconds = 50;
 
@@ -53,7 +59,57 @@ struct Session {
     FixedClock clock{DateTime{}, 0};
     SystemUrlOpener opener;
     std::unique_ptr<Game> game;
+    // While recording: the script being written, and where the last tap landed.
+    std::ofstream recordFile;
+    std::unique_ptr<ScriptRecorder> recorder;
+    int tapsSeen = 0;
+    TapOutcome lastTap;
+    std::string lastTapPath;
 };
+
+Node* ButtonOwnerOf(Node* n) {
+    while (n && !n->button()) n = n->Parent();
+    return n;
+}
+
+// A player's tap while recording. A tap on a button lands as a script's `tap <path>` lands it,
+// on the button's centre, so that the replay repeats it exactly; the local clock first moves
+// as the replay's `wait` moves it. A tap that reaches no usable button changes nothing and is
+// not written.
+void RecordedTap(Session& s, Vec2 point) {
+    Engine& engine = s.game->engine();
+    Input& input = engine.input;
+    const std::int64_t frame = engine.clock.FrameCount();
+    ++s.tapsSeen;
+    s.lastTapPath.clear();
+    Node* owner = input.Blocked() ? nullptr : ButtonOwnerOf(input.HitTest(point));
+    if (!owner || !owner->button()->interactable) {
+        s.lastTap = input.Tap(point);
+        return;
+    }
+    const std::string path = owner->Path();
+    const Vec3 centre = owner->WorldPosition();
+    const bool repeatable =
+        engine.Find(path) == owner && ButtonOwnerOf(input.HitTest({centre.x, centre.y})) == owner;
+    s.clock.Advance(s.recorder->CatchUp(frame));
+    s.lastTapPath = path;
+    if (repeatable) {
+        s.lastTap = input.TapNode(path);
+        if (s.lastTap.result == TapResult::ok) s.recorder->Tap(path);
+        return;
+    }
+    s.recorder->Unrepeatable(frame, "a tap on " + path + " where its centre is covered");
+    s.lastTap = input.Tap(point);
+}
+
+// The window's events; the back key cannot be said in a script, so a recording notes it.
+ClientEvents PollWindow(Session& s) {
+    const ClientEvents events = s.client->Poll(s.game->engine());
+    if (s.recorder && events.backPresses > 0) {
+        s.recorder->Unrepeatable(s.game->engine().clock.FrameCount(), "the back key");
+    }
+    return events;
+}
 
 // Runs the frames that `seconds` of game time hold, drawing each one that changed.
 class FrameStepper {
@@ -66,7 +122,7 @@ class FrameStepper {
         carry_ -= static_cast<double>(frames) * kFrameSeconds;
         if (carry_ < 0.0) carry_ = 0.0;
         for (std::int64_t i = 0; i < frames && !engine.QuitRequested() && !closed_; ++i) {
-            closed_ = s_.client->Poll(engine).quit;
+            closed_ = PollWindow(s_).quit;
             s_.game->headless().RunFrames(1);
             s_.client->Render(engine);
         }
@@ -89,6 +145,80 @@ bool TakeScreenshot(Session& s, const std::string& path, std::ostream& err) {
     return true;
 }
 
+// The node a script's tap, tile or artefact line aims at (null when there is none), and the
+// words that name it in an error.
+Node* TappedNode(Engine& engine, const ScriptCommand& c, std::string& what) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::tap:
+            what = "tap " + c.path;
+            return engine.Find(c.path);
+        case ScriptCommand::Kind::tile:
+            what = "tile " + std::to_string(c.row) + " " + std::to_string(c.column);
+            return AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column)
+                                         : nullptr;
+        case ScriptCommand::Kind::artefact:
+            what = "artefact " + std::to_string(c.row);
+            return engine.Find("GameScene/Artefacts/ArtefactButtons/ArtefactSlot" +
+                               std::to_string(c.row));
+        default:
+            return nullptr;
+    }
+}
+
+bool IsTapLine(const ScriptCommand& c) {
+    return c.kind == ScriptCommand::Kind::tap || c.kind == ScriptCommand::Kind::tile ||
+           c.kind == ScriptCommand::Kind::artefact;
+}
+
+// While recording, a script's taps are clicks of the window's pointer on the node's centre:
+// they reach the game as a player's do, and the recording sees them as it sees a player's.
+bool ClickThroughWindow(Session& s, const ScriptCommand& c, std::ostream& err) {
+    std::string what;
+    Node* node = TappedNode(s.game->engine(), c, what);
+    const auto fail = [&](const std::string& why) {
+        err << "line " << c.line << ": " << what << ": " << why << "\n";
+        return false;
+    };
+    if (!node) return fail("notFound");
+    if (!node->ActiveInHierarchy()) return fail("hidden");
+    const Vec3 at = node->WorldPosition();
+    const int before = s.tapsSeen;
+    if (!s.client->Click({at.x, at.y})) return fail("the click could not be queued");
+    PollWindow(s);
+    if (s.tapsSeen == before) return fail("the click did not reach the window");
+    if (s.lastTap.result != TapResult::ok) return fail(TapResultName(s.lastTap.result));
+    if (s.lastTapPath != node->Path()) return fail("covered by " + s.lastTapPath);
+    return true;
+}
+
+bool RunScriptLine(Session& s, const ClientStep& step, FrameStepper& stepper,
+                   const ClientOptions& options, std::ostream& out, std::ostream& err) {
+    const ScriptCommand& c = step.command;
+    if (c.kind == ScriptCommand::Kind::wait) {
+        // As the headless harness: wall-clock timers see the same time pass. A recording
+        // moves the clock at its lines instead, as its replay will.
+        if (!s.recorder) s.clock.Advance(c.seconds);
+        stepper.Wait(c.seconds);
+        return true;
+    }
+    if (s.recorder && IsTapLine(c)) {
+        std::ostringstream why;
+        if (ClickThroughWindow(s, c, why)) return true;
+        err << options.scriptFile << ":" << why.str();
+        return false;
+    }
+    if (s.recorder && c.kind != ScriptCommand::Kind::scene) {
+        s.clock.Advance(s.recorder->CatchUp(s.game->engine().clock.FrameCount()));
+        s.recorder->Line(step.text);
+    }
+    std::ostringstream why;
+    if (!ExecuteScriptCommand(*s.game, s.clock, c, out, why)) {
+        err << options.scriptFile << ":" << why.str();
+        return false;
+    }
+    return true;
+}
+
 int RunScript(Session& s, const std::vector<ClientStep>& steps, const ClientOptions& options,
               std::ostream& out, std::ostream& err) {
     FrameStepper stepper(s);
@@ -100,18 +230,8 @@ int RunScript(Session& s, const std::vector<ClientStep>& steps, const ClientOpti
             out << "{\"screenshot\":" << JsonQuote(path) << "}\n";
             continue;
         }
-        if (step.command.kind == ScriptCommand::Kind::wait) {
-            // As the headless harness: wall-clock timers see the same time pass.
-            s.clock.Advance(step.command.seconds);
-            stepper.Wait(step.command.seconds);
-        } else {
-            std::ostringstream why;
-            if (!ExecuteScriptCommand(*s.game, s.clock, step.command, out, why)) {
-                err << options.scriptFile << ":" << why.str();
-                return 2;
-            }
-            s.client->Render(s.game->engine());
-        }
+        if (!RunScriptLine(s, step, stepper, options, out, err)) return 2;
+        if (step.command.kind != ScriptCommand::Kind::wait) s.client->Render(s.game->engine());
         if (stepper.Closed() || s.game->engine().QuitRequested()) break;
     }
     return 0;
@@ -132,20 +252,27 @@ std::string ScreenshotPath(const std::string& dataDir) {
     return candidate;
 }
 
+// The player's game: the rules step in whole frames of 1/60 s whatever the loop's real timing,
+// as many as the real time owes (a few at most after a stall), so that they never see jitter
+// and a recording replays frame for frame.
 void RunInteractive(Session& s, std::ostream& out, std::ostream& err) {
     Engine& engine = s.game->engine();
     double last = SdlClient::Seconds();
+    double owed = 0.0;
     while (!engine.QuitRequested()) {
-        const ClientEvents events = s.client->Poll(engine);
+        const ClientEvents events = PollWindow(s);
         if (events.screenshot) {
             const std::string path = ScreenshotPath(s.run.dataDir.empty() ? "." : s.run.dataDir);
             if (TakeScreenshot(s, path, err)) out << "screenshot: " << path << "\n";
         }
         if (events.quit) break;
         const double now = SdlClient::Seconds();
-        const double dt = std::clamp(now - last, 0.0, kLongestFrame);
+        owed = std::min(owed + std::clamp(now - last, 0.0, kLongestFrame),
+                        kMostFramesAtOnce * kFrameSeconds);
         last = now;
-        engine.Frame(static_cast<float>(dt));
+        const auto frames = static_cast<int>(std::floor(owed / kFrameSeconds + 1e-9));
+        owed -= frames * kFrameSeconds;
+        s.game->headless().RunFrames(frames);
         const bool drew = s.client->Render(engine);
         if (!drew && !s.client->Animating() && events.taps == 0) {
             // Nothing moved: sleep until input or the next check instead of spinning.
@@ -206,6 +333,66 @@ int RunBenchmark(Session& s, int frames, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The `seed` and `now` lines a script starts with set up the game itself, as --seed and --now
+// do (and as `ashgrove script` takes them); returns the index of the first other step.
+std::size_t TakeLeadingSetup(const std::vector<ClientStep>& steps, std::uint64_t& seed,
+                             FixedClock& clock) {
+    std::size_t first = 0;
+    for (; first < steps.size() && !steps[first].screenshot; ++first) {
+        const ScriptCommand& c = steps[first].command;
+        if (c.kind == ScriptCommand::Kind::seed) {
+            seed = c.seed;
+        } else if (c.kind == ScriptCommand::Kind::now) {
+            clock.Set(c.instant.utc, c.instant.offsetMinutes);
+        } else {
+            break;
+        }
+    }
+    return first;
+}
+
+// Opens the record file and writes its heading. The clock starts on a whole second, written
+// and read back as the replay's `now` line will read it.
+bool StartRecording(Session& s, const ClientOptions& options, const CommonOptions& common,
+                    std::uint64_t seed, std::ostream& err) {
+    s.recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
+    if (!s.recordFile) {
+        err << "ashgrove play: cannot write the recording " << options.recordFile << "\n";
+        return false;
+    }
+    const DateTime utc = s.clock.UtcNow();
+    const int offset = s.clock.UtcOffsetMinutes(utc);
+    DateTime whole = utc;
+    whole.ticks -= whole.ticks % DateTime::ticksPerSecond;
+    const std::string start = LocalIsoText(whole, offset);
+    if (const auto instant = ParseIsoInstant(start)) {
+        s.clock.Set(instant->utc, instant->offsetMinutes);
+    }
+    const std::string note =
+        common.dataDir.empty()
+            ? "Replay on a fresh in-memory store: ashgrove script FILE"
+            : "Replay on a copy of the data folder as it was before this game: ashgrove script "
+              "FILE --data-dir COPY";
+    s.recorder = std::make_unique<ScriptRecorder>(s.recordFile, seed, start, note);
+    return true;
+}
+
+// The last wait and `state` line of the recording, and the same state line on the output so
+// that the replay's can be compared with it.
+void FinishRecording(Session& s, const ClientOptions& options, std::ostream& out,
+                     std::ostream& err) {
+    Engine& engine = s.game->engine();
+    s.clock.Advance(s.recorder->Finish(engine.clock.FrameCount()));
+    out << StateToJson(engine).dump() << "\n";
+    s.recordFile.close();
+    if (!s.recordFile) {
+        err << "ashgrove play: the recording " << options.recordFile << " could not be written\n";
+    } else if (!s.recorder->Exact()) {
+        err << "ashgrove play: " << options.recordFile
+            << " has steps a script cannot repeat (see its comments); its replay may differ\n";
+    }
+}
+
 }  // namespace
 
 std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::string& text) {
@@ -223,7 +410,7 @@ std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::
                 return ScriptError{
                     number, "a screenshot name is letters, digits, '-', '_' and '.': " + w[1]};
             }
-            shots.push_back({number, true, w[1], {}});
+            shots.push_back({number, true, w[1], {}, {}});
             line.clear();
         }
         rest += line + "\n";
@@ -231,8 +418,12 @@ std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::
     ParsedScript parsed = ParseScript(rest);
     if (auto* error = std::get_if<ScriptError>(&parsed)) return *error;
     std::vector<ClientStep> steps = std::move(shots);
+    std::vector<std::string> lines;
+    std::istringstream again(rest);
+    for (std::string line; std::getline(again, line);) lines.push_back(line.substr(0, line.find('#')));
     for (const ScriptCommand& c : std::get<std::vector<ScriptCommand>>(parsed)) {
-        steps.push_back({c.line, false, "", c});
+        const std::size_t i = static_cast<std::size_t>(c.line - 1);
+        steps.push_back({c.line, false, "", c, i < lines.size() ? lines[i] : std::string()});
     }
     std::stable_sort(steps.begin(), steps.end(),
                      [](const ClientStep& a, const ClientStep& b) { return a.line < b.line; });
@@ -280,11 +471,22 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
         return 2;
     }
     const bool automated = scripted || options.benchmarkFrames > 0;
+    const bool recording = !options.recordFile.empty();
+    // A recorded game plays in the world its replay will see: a store in memory unless a data
+    // folder is given, the scripted ad answers and a clock that moves with the frames.
+    const bool replayable = automated || recording;
     auto run = PrepareRun(
-        common, automated ? StoreChoice::memoryUnlessDataDirGiven : StoreChoice::dataFolder, err);
+        common, replayable ? StoreChoice::memoryUnlessDataDirGiven : StoreChoice::dataFolder, err);
     if (!run) return 2;
 
-    Session s{std::move(*run), nullptr, nullptr, ScriptStartClock(options.now), {}, nullptr};
+    Session s;
+    s.run = std::move(*run);
+    s.clock = ScriptStartClock(options.now);
+    std::uint64_t seed = automated || options.seedGiven
+                             ? options.seed
+                             : static_cast<std::uint64_t>(SystemClock().UtcNow().ticks);
+    const std::size_t first = TakeLeadingSetup(steps, seed, s.clock);
+    if (recording && !StartRecording(s, options, common, seed, err)) return 2;
     s.client = SdlClient::Open(err);
     if (!s.client) return 2;
     s.audio = OpenAudioDevice(err);
@@ -293,31 +495,34 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
     setup.bolts = &s.client->Bolts();
     setup.content = &s.run.content;
     setup.store = s.run.store.get();
-    setup.clock = automated ? &s.clock : nullptr;
+    setup.clock = replayable ? &s.clock : nullptr;
     setup.urlOpener = &s.opener;
     setup.links = s.run.Links();
     setup.adUnits = {s.run.settings.adUnitIdRewarded, s.run.settings.adUnitIdBanner};
-    // The player gets the built-in house ads (unless switched off); scripts keep the scripted
-    // answers that their `ads` lines set.
-    if (!automated) setup.adProvider = GameSetup::AdProvider::house;
+    // The player gets the built-in house ads (unless switched off); scripts and recordings keep
+    // the scripted answers that `ads` lines set.
+    if (!replayable) setup.adProvider = GameSetup::AdProvider::house;
     setup.houseAdsOn = s.run.settings.houseAds != "off";
-    setup.seed =
-        automated ? options.seed : static_cast<std::uint64_t>(SystemClock().UtcNow().ticks);
+    setup.seed = seed;
     s.game = std::make_unique<Game>(setup);
+    if (s.recorder) s.client->SetTapHandler([&s](Vec2 point) { RecordedTap(s, point); });
 
     int code = 0;
     if (scripted) {
-        code = RunScript(s, steps, options, out, err);
+        code = RunScript(s, {steps.begin() + static_cast<std::ptrdiff_t>(first), steps.end()},
+                         options, out, err);
     } else if (options.benchmarkFrames > 0) {
         code = RunBenchmark(s, options.benchmarkFrames, out, err);
     } else {
         RunInteractive(s, out, err);
     }
+    if (s.recorder) FinishRecording(s, options, out, err);
     // Closing the window or leaving through the back key: the save goes to disk first.
     if (!s.game->FlushStore()) {
         err << "ashgrove: the save could not be written to " << s.run.dataDir << "\n";
         return code != 0 ? code : 1;
     }
+    s.client->SetTapHandler({});
     s.game.reset();
     return code;
 }

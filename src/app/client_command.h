@@ -1,7 +1,8 @@
 #pragma once
 // `ashgrove play`: the game in the desktop window. With a script it plays the script's
 // commands in the real client (the commands of `ashgrove script` plus `screenshot <name>`);
-// with a frame count it runs the frame benchmark.
+// with a frame count it runs the frame benchmark; with a record file it writes the game as a
+// script that `ashgrove script` replays headless to the same state.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -18,7 +19,9 @@ struct ClientOptions {
     std::string screenshotDir;  // required with a script: where `screenshot <name>` writes
     int benchmarkFrames = 0;    // above 0: measure that many busy frames and print statistics
     std::uint64_t seed = 1;     // scripts and the benchmark; a free game seeds from the clock
+    bool seedGiven = false;     // --seed was given: a recorded free game uses it too
     std::string now;            // scripts: the local clock at the start, ISO-8601 with offset
+    std::string recordFile;     // not empty: the game is written there as a replayable script
 };
 
 // One step of a client script: a script command, or a screenshot of the canvas.
@@ -27,6 +30,7 @@ struct ClientStep {
     bool screenshot = false;
     std::string name;       // screenshot: the file name without ".png"
     ScriptCommand command;  // otherwise
+    std::string text;       // the line as written, comment left out
 };
 
 // The script language of `ashgrove script` with `screenshot <name>` lines; a name is letters,

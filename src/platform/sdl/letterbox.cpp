@@ -26,4 +26,11 @@ std::optional<Vec2> WindowToCanvas(Vec2 p, Vec2 window) {
     return Vec2{(u - 0.5f) * kCanvasWidth, (0.5f - v) * kCanvasHeight};
 }
 
+Vec2 CanvasToWindow(Vec2 p, Vec2 window) {
+    const PixelRect r = CanvasRectInWindow(window);
+    const float u = p.x / kCanvasWidth + 0.5f;
+    const float v = 0.5f - p.y / kCanvasHeight;
+    return {r.x + u * r.width, r.y + v * r.height};
+}
+
 }  // namespace ashgrove

@@ -19,5 +19,7 @@ PixelRect CanvasRectInWindow(Vec2 window);
 
 // The canvas point under a window point (pixels from the top left), or nullopt on the bars.
 std::optional<Vec2> WindowToCanvas(Vec2 windowPoint, Vec2 window);
+// The window point over a canvas point: the way back, for clicks made in code.
+Vec2 CanvasToWindow(Vec2 canvasPoint, Vec2 window);
 
 }  // namespace ashgrove

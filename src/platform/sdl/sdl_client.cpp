@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <vector>
@@ -68,6 +69,7 @@ struct SdlClient::Impl {
     bool repaint = true;
     bool animating = false;
     bool ttf = false;
+    std::function<void(Vec2)> tapHandler;
 
     ~Impl() {
         scene.reset();
@@ -95,7 +97,11 @@ struct SdlClient::Impl {
     int Tap(Engine& engine, float x, float y) {
         const std::optional<Vec2> p = WindowToCanvas({x, y}, WindowSize());
         if (!p) return 0;
-        engine.input.Tap(*p);
+        if (tapHandler) {
+            tapHandler(*p);
+        } else {
+            engine.input.Tap(*p);
+        }
         repaint = true;
         return 1;
     }
@@ -206,6 +212,7 @@ ClientEvents SdlClient::Poll(Engine& engine) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     engine.input.PressBack();
+                    ++events.backPresses;
                 } else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                     events.screenshot = true;
                 }
@@ -216,6 +223,24 @@ ClientEvents SdlClient::Poll(Engine& engine) {
     }
     engine.screenSize = m.OutputSize();
     return events;
+}
+
+void SdlClient::SetTapHandler(std::function<void(Vec2)> handler) {
+    impl_->tapHandler = std::move(handler);
+}
+
+bool SdlClient::Click(Vec2 canvasPoint) {
+    const Vec2 at = CanvasToWindow(canvasPoint, impl_->WindowSize());
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(impl_->window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(std::lround(at.x));
+    e.button.y = static_cast<int>(std::lround(at.y));
+    return SDL_PushEvent(&e) == 1;
 }
 
 bool SdlClient::Render(Engine& engine, bool force) {

@@ -4,6 +4,7 @@
 // Escape as the back key, F12 and script screenshots as PNG files of the canvas. No SDL type
 // shows here, so the game's code never sees SDL's headers.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ std::string NoDisplayMessage();
 struct ClientEvents {
     bool quit = false;        // the window was closed
     bool screenshot = false;  // F12
-    int taps = 0;             // taps handed to the engine
+    int taps = 0;             // taps handed to the engine (or to the tap handler)
+    int backPresses = 0;      // Escape or the system back key
 };
 
 class SdlClient {
@@ -38,6 +40,12 @@ class SdlClient {
     // Hands the window's pending events to the engine: taps through the letterbox, the back
     // key; keeps the screen size current.
     ClientEvents Poll(Engine& engine);
+    // Taps go to `handler` (a canvas point) instead of straight to the engine's input, so that
+    // the caller can see where each one lands; an empty handler restores the default.
+    void SetTapHandler(std::function<void(Vec2 canvasPoint)> handler);
+    // Queues a left click of the mouse over a canvas point, as the pointer would make it; the
+    // next Poll hands it on like any other.
+    bool Click(Vec2 canvasPoint);
     // Draws the scene onto the canvas and shows it, unless nothing drawn changed since the
     // last frame and the window needs no repaint (then false). `force` always draws.
     bool Render(Engine& engine, bool force = false);

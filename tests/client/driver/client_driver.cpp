@@ -16,10 +16,12 @@ int main(int argc, char** argv) {
     app.add_option("--benchmark-frames", client.benchmarkFrames);
     app.add_option("--seed", client.seed);
     app.add_option("--now", client.now);
+    app.add_option("--record", client.recordFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    client.seedGiven = app.count("--seed") > 0;
     return ashgrove::RunClientCommand(common, client, std::cout, std::cerr);
 }
