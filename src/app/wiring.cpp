@@ -7,6 +7,7 @@
 #include "app/wiring_chests.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
+#include "app/wiring_offers.h"
 #include "combat/artefacts_manager.h"
 #include "combat/game_over_menu.h"
 #include "core/content.h"
@@ -141,6 +142,8 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireMenus(engine, gameSceneRoot, manager);
     // The chest window over everything, once the rewards manager exists.
     WireChests(engine, gameSceneRoot, manager);
+    // The card offer, the wizard and the well over the floor and the chest window.
+    WireOffers(engine, gameSceneRoot, manager);
 }
 
 }  // namespace ashgrove

@@ -7,6 +7,7 @@
 #include "core/helpers.h"
 #include "core/object_links.h"
 #include "ui/main_menu.h"
+#include "ui/menu_drift.h"
 #include "ui/motion/moves.h"
 #include "ui/scenes/scene_object.h"
 #include "ui/scenes/scene_widgets.h"
@@ -50,6 +51,8 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
         for (const MenuArea& area : content->menuAreas) menu.menuAreas.push_back(&area);
     }
     menu.world = AddPanel(window, "World", {}, {kCanvasWidth, kCanvasHeight}, "menu_world");
+    // The drifting sand storm and clouds of the world picture.
+    if (Node* world = menu.world.get()) AddMenuDrifts(engine, *world);
     menu.titleScreen = AddLabel(window, "TitleArt", {0, 360, 0}, {500, 80}, "Ashgrove", 48);
     menu.playButton = AddButton(window, "Play", {0, -120, 0}, {220, 72}, "Play", [] {
         // Without the dungeon list in the scene, Play enters the next unfinished dungeon.

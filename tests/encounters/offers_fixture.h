@@ -1,0 +1,198 @@
+#pragma once
+// A whole game on the headless backend with the fixture content, in a run of dungeon 1 whose
+// floor has been given a card offer, a wizard or a well on a tile beside the entry; and the
+// readability check of a window (button sizes, no overlaps, texts that fit, on the canvas).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/game_session.h"
+#include "combat/player.h"
+#include "core/content.h"
+#include "core/game_manager.h"
+#include "core/globals.h"
+#include "dungeon/area_manager.h"
+#include "dungeon/encounters/special_encounter_well.h"
+#include "dungeon/encounters/special_encounter_wizard.h"
+#include "dungeon/encounters/special_offer.h"
+#include "dungeon/location.h"
+#include "platform/store/memory_store.h"
+#include "progression/rewards_manager.h"
+#include "progression/treasure.h"
+#include "ui/scenes/game_scenes.h"
+#include "ui/scenes/menu_widgets.h"
+
+namespace ashgrove::testing {
+
+class OfferGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ContentResult loaded = LoadContent(ASHGROVE_FIXTURES "/content");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
+        content = std::move(loaded.content());
+    }
+    void TearDown() override { game.reset(); }
+
+    // The game standing in the main menu, past the title.
+    void ShowMenu(std::uint64_t seed = 1) {
+        GameSetup setup;
+        setup.content = &content;
+        setup.store = &store;
+        setup.clock = &clock;
+        setup.seed = seed;
+        setup.throughLoadingScreen = false;
+        game = std::make_unique<Game>(setup);
+        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
+        Advance(4.0);
+        ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
+        Advance(1.5);
+        RewardsManager::instance->evaluateQuests = [this](int m, const Treasure* t, int amount) {
+            questCalls.emplace_back(m, t, amount);
+        };
+    }
+
+    // The main menu, then a run of `dungeon` with its first floor rolled and the entry open.
+    void StartRun(std::uint64_t seed = 1, int dungeon = 1) {
+        ShowMenu(seed);
+        if (::testing::Test::HasFatalFailure()) return;
+        GameManager::instance->StartGame(dungeon);
+        Advance(2.0);
+        ASSERT_NE(AreaManager::instance, nullptr);
+        ASSERT_NE(Player::instance, nullptr);
+    }
+
+    // A covered tile beside the uncovered ones that holds nothing the floor depends on.
+    Location* FreeEnabledTile() const {
+        const AreaManager& area = *AreaManager::instance;
+        for (int r = 0; r < area.totalRows; ++r) {
+            for (int c = 0; c < area.tileColumns; ++c) {
+                Location* t = area.Tile(r, c);
+                if (t == nullptr || t->state != Location::State::enabled || !t->AnswersTaps()) {
+                    continue;
+                }
+                if (t->contains == Location::Contains::nothing ||
+                    t->contains == Location::Contains::treasure ||
+                    t->contains == Location::Contains::spell) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Puts the encounter on a free tile beside the entry and uncovers it; null when the floor
+    // has no such tile.
+    Location* PlaceEncounter(SpecialEncounterType type) {
+        Location* tile = FreeEnabledTile();
+        const SpecialEncounter* encounter = AreaManager::instance->FindSpecialEncounter(type);
+        if (tile == nullptr || encounter == nullptr) {
+            ADD_FAILURE() << "no free tile or no encounter record";
+            return nullptr;
+        }
+        if (tile->contains != Location::Contains::nothing) {
+            tile->Clear(false);  // frees the treasure's or spell's marker, and switches taps off
+            tile->SetEventTrigger(true, 0.0f);
+        }
+        tile->contains = Location::Contains::specialEncounter;
+        tile->specialEncounter = encounter;
+        EXPECT_EQ(TapTile(*tile), TapResult::ok);
+        Advance(0.6);  // an uncovered encounter takes taps after half a second
+        EXPECT_TRUE(tile->AnswersTaps());
+        return tile;
+    }
+
+    TapResult TapTile(Location& tile) {
+        return game->engine().input.TapNode(*tile.rt.get()).result;
+    }
+    TapResult Tap(const std::string& path) { return game->engine().input.TapNode(path).result; }
+    void Advance(double seconds) { game->headless().Advance(seconds); }
+    Node* Find(const std::string& path) { return game->engine().Find(path); }
+    bool Shown(const std::string& window) {
+        const Node* panel = Find("GameScene/" + window + "/Panel");
+        return panel != nullptr && panel->ActiveInHierarchy();
+    }
+    std::string TextOf(const std::string& path) {
+        const Node* n = Find(path);
+        return n != nullptr && n->text() != nullptr ? n->text()->text : std::string("<none>");
+    }
+
+    static int& Gems(const Treasure* kind) {
+        return Globals::playerStats.gems[static_cast<std::size_t>(kind->index - 1)];
+    }
+    static int& Materials(const Treasure* kind) {
+        return Globals::playerStats.materials[static_cast<std::size_t>(kind->index - 1)];
+    }
+    static int HeroIndex() { return Globals::playerStats.selectedChar - 1; }
+
+    Content content;
+    MemoryStore store;
+    FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
+    std::unique_ptr<Game> game;
+    std::vector<std::tuple<int, const Treasure*, int>> questCalls;
+};
+
+// A window a thumb can use: buttons of at least the smallest tappable side, texts that fit
+// their boxes, nothing overlapping and everything on the canvas.
+inline void ExpectOfferWindowReadable(const Node& window) {
+    struct Box {
+        const Node* node;
+        float left, right, bottom, top;
+    };
+    auto boxOf = [](const Node& n) {
+        const Vec3 at = n.WorldPosition();
+        const Vec3 scale = n.WorldScale();
+        const float w = n.size.x * std::fabs(scale.x) * 0.5f;
+        const float h = n.size.y * std::fabs(scale.y) * 0.5f;
+        return Box{&n, at.x - w, at.x + w, at.y - h, at.y + h};
+    };
+    std::vector<Box> buttons, texts;
+    auto collect = [&](auto&& self, const Node& n) -> void {
+        if (!n.ActiveSelf()) return;
+        if (n.button() != nullptr) buttons.push_back(boxOf(n));
+        if (n.text() != nullptr && !n.text()->text.empty()) texts.push_back(boxOf(n));
+        for (const auto& child : n.Children()) self(self, *child);
+    };
+    collect(collect, window);
+    auto related = [](const Node* a, const Node* b) {
+        for (const Node* p = b->Parent(); p != nullptr; p = p->Parent()) {
+            if (p == a) return true;
+        }
+        for (const Node* p = a->Parent(); p != nullptr; p = p->Parent()) {
+            if (p == b) return true;
+        }
+        return false;
+    };
+    SCOPED_TRACE(window.Name());
+    ASSERT_FALSE(buttons.empty());
+    for (const Box& b : buttons) {
+        EXPECT_GE(b.right - b.left, kMinButtonSide) << b.node->Path();
+        EXPECT_GE(b.top - b.bottom, kMinButtonSide) << b.node->Path();
+    }
+    for (const Box& t : texts) {
+        EXPECT_TRUE(TextFits(t.node->text()->text, static_cast<float>(t.node->text()->fontSize),
+                             t.node->size))
+            << t.node->Path() << ": " << t.node->text()->text;
+    }
+    std::vector<Box> all = buttons;
+    all.insert(all.end(), texts.begin(), texts.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Box& a = all[i];
+        EXPECT_GE(a.left, -kCanvasWidth / 2) << a.node->Path();
+        EXPECT_LE(a.right, kCanvasWidth / 2) << a.node->Path();
+        EXPECT_GE(a.bottom, -kCanvasHeight / 2) << a.node->Path();
+        EXPECT_LE(a.top, kCanvasHeight / 2) << a.node->Path();
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const Box& b = all[j];
+            if (a.node == b.node || related(a.node, b.node)) continue;
+            const bool overlap =
+                a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+            EXPECT_FALSE(overlap) << a.node->Path() << " and " << b.node->Path();
+        }
+    }
+}
+
+}  // namespace ashgrove::testing
