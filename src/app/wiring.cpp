@@ -7,6 +7,7 @@
 #include "app/wiring_chests.h"
 #include "app/wiring_combat.h"
 #include "app/wiring_dungeon.h"
+#include "app/wiring_encounters.h"
 #include "app/wiring_offers.h"
 #include "combat/artefacts_manager.h"
 #include "combat/game_over_menu.h"
@@ -144,6 +145,8 @@ void WireGame(Engine& engine, Node& gameSceneRoot, GameManager& manager, const C
     WireChests(engine, gameSceneRoot, manager);
     // The card offer, the wizard and the well over the floor and the chest window.
     WireOffers(engine, gameSceneRoot, manager);
+    // The teleport and imp windows, the fountain and the spells' scene parts.
+    WireEncounters(engine, gameSceneRoot, manager);
 }
 
 }  // namespace ashgrove

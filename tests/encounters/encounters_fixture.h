@@ -6,15 +6,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/script.h"
+#include "app/script_runner.h"
 #include "combat/player.h"
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
+#include "dungeon/area.h"
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_message.h"
 #include "dungeon/location.h"
@@ -58,6 +67,119 @@ class EncounterGame : public ::testing::Test {
         ASSERT_NE(AreaManager::instance, nullptr);
         ASSERT_NE(Player::instance, nullptr);
         if (floor != 1) RollFloor(floor);
+    }
+
+    // The game at its title screen, for script commands to drive.
+    void Boot(std::uint64_t seed = 1) {
+        GameSetup setup;
+        setup.content = &content;
+        setup.store = &store;
+        setup.clock = &clock;
+        setup.audio = &audio;
+        setup.seed = seed;
+        setup.throughLoadingScreen = false;
+        game = std::make_unique<Game>(setup);
+    }
+
+    // Every area of the content rolls only these contents (monsters only where the floor
+    // forces one for the key).
+    void OnlyRoll(int nothing, int encounter, int spell,
+                  std::vector<Area::SpecialEncountersInArea> encounters,
+                  std::vector<Area::SpellsInArea> spells) {
+        for (Area& a : content.areas) {
+            a.weightNothing = nothing;
+            a.weightMonster = 0;
+            a.weightTreasure = 0;
+            a.weightSpecEncounter = encounter;
+            a.weightSpell = spell;
+            a.specialEncounterInArea = encounters;
+            a.spellsInArea = spells;
+        }
+    }
+
+    // Runs the commands as `ashgrove script` does; the state of the last `state` command, or
+    // null without one. A command that cannot be carried out fails the test.
+    nlohmann::json Script(const std::string& text) {
+        const auto parsed = ParseScript(text);
+        const auto* commands = std::get_if<std::vector<ScriptCommand>>(&parsed);
+        if (commands == nullptr) {
+            ADD_FAILURE() << "bad script: " << text;
+            return nullptr;
+        }
+        nlohmann::json last;
+        for (const ScriptCommand& c : *commands) {
+            std::ostringstream out, err;
+            if (!ExecuteScriptCommand(*game, clock, c, out, err)) {
+                ADD_FAILURE() << err.str() << " in:\n" << text;
+                return last;
+            }
+            if (c.kind == ScriptCommand::Kind::state) last = nlohmann::json::parse(out.str());
+        }
+        return last;
+    }
+    nlohmann::json State() { return Script("state\n"); }
+
+    static std::string TileCommand(int row, int column) {
+        return "tile " + std::to_string(row) + " " + std::to_string(column) + "\n";
+    }
+    // The first tile of the state's floor whose contents are `contains`, or null.
+    static nlohmann::json TileHolding(const nlohmann::json& state, const std::string& contains) {
+        for (const auto& t : state["floor"]["tiles"]) {
+            if (t["contains"] == contains) return t;
+        }
+        return nullptr;
+    }
+    static nlohmann::json TileAt(const nlohmann::json& state, int row, int column) {
+        for (const auto& t : state["floor"]["tiles"]) {
+            if (t["row"] == row && t["column"] == column) return t;
+        }
+        return nullptr;
+    }
+
+    // Uncovers, by script taps, a way from the open tiles to the tile at (row, column) and then
+    // that tile, through covered tiles that hold no monster and no poison. False when there is
+    // no such way.
+    bool WalkTo(int row, int column) {
+        const nlohmann::json state = State();
+        std::map<std::pair<int, int>, nlohmann::json> tiles;
+        for (const auto& t : state["floor"]["tiles"]) tiles[{t["row"], t["column"]}] = t;
+        auto passable = [&](const nlohmann::json& t) {
+            return t["state"] != "shown" && t["locksCount"] == 0 && t["contains"] != "monster" &&
+                   t["spell"] != "Poison Cloud";
+        };
+        std::map<std::pair<int, int>, std::pair<int, int>> from;
+        std::deque<std::pair<int, int>> open;
+        for (const auto& [at, t] : tiles) {
+            if (t["state"] == "shown") {
+                from[at] = at;
+                open.push_back(at);
+            }
+        }
+        const std::pair<int, int> goal{row, column};
+        while (!open.empty() && from.count(goal) == 0) {
+            const auto at = open.front();
+            open.pop_front();
+            for (const auto& [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const std::pair<int, int> next{at.first + dr, at.second + dc};
+                const auto found = tiles.find(next);
+                if (found == tiles.end() || from.count(next) != 0) continue;
+                if (next != goal && !passable(found->second)) continue;
+                from[next] = at;
+                open.push_back(next);
+            }
+        }
+        if (from.count(goal) == 0) return false;
+        std::vector<std::pair<int, int>> way;
+        for (auto at = goal; from[at] != at; at = from[at]) way.insert(way.begin(), at);
+        std::string script;
+        for (const auto& [r, c] : way) script += TileCommand(r, c) + "wait 0.6\n";
+        Script(script);
+        return true;
+    }
+    // The title screen to a run of dungeon 1, floor 1; the state once the floor is open.
+    nlohmann::json ScriptToFirstFloor(const std::string& adsAnswer = "none") {
+        return Script("wait 4\ntap GameScene/TitleScreen/Button\nwait 1.5\nads " + adsAnswer +
+                      "\nwait 1\nstart 1\nwait 3\nstate\n");
     }
 
     // Sets the run on `floor` and rolls it afresh.

@@ -146,3 +146,37 @@ TEST_F(ImpTest, TheVideoPathGivesInputBackAndReportsWhereItStarted) {
 
 }  // namespace
 }  // namespace ashgrove::testing
+
+namespace ashgrove::testing {
+namespace {
+
+// A floor of nothing but empty tiles and, on a seed found here, an imp; played by script
+// commands with the window's buttons pressed by their node paths.
+TEST_F(EncounterGame, ScriptedImpPaysOnceThroughItsWatchButton) {
+    OnlyRoll(100, 0, 0, {}, {});
+    nlohmann::json start, imp;
+    for (std::uint64_t seed = 1; seed <= 200 && imp.is_null(); ++seed) {
+        Boot(seed);
+        start = ScriptToFirstFloor("ready");
+        imp = TileHolding(start, "watchAd");
+    }
+    ASSERT_FALSE(imp.is_null()) << "no seed rolled an imp";
+    const int row = imp["row"], column = imp["column"];
+    ASSERT_TRUE(WalkTo(row, column));
+    nlohmann::json state = Script(TileCommand(row, column) + "wait 0.5\nstate\n");
+    ASSERT_EQ(state["windows"]["ImpWatchAdWindow"], true);
+    const int gold = state["playerStats"]["gold"];
+    const int offer = ImpWatchAd::goldAmount;
+    EXPECT_GE(offer, 220);
+    EXPECT_LE(offer, 398);
+    EXPECT_EQ(TextOf("GameScene/ImpWatchAdWindow/Panel/Text"), ImpWatchAd::OfferText(offer));
+
+    state = Script("ads succeed\ntap GameScene/ImpWatchAdWindow/Panel/Watch\nwait 1\nstate\n");
+    EXPECT_EQ(state["playerStats"]["gold"], gold + offer);
+    EXPECT_EQ(state["windows"]["ImpWatchAdWindow"], false);
+    EXPECT_EQ(TileAt(state, row, column)["taps"], false);
+    EXPECT_EQ(TileAt(state, row, column)["contains"], "watchAd");
+}
+
+}  // namespace
+}  // namespace ashgrove::testing

@@ -175,3 +175,57 @@ TEST_F(SpellTest, ThePoisonCloudHurtsWhenUncoveredWithoutAFurtherTap) {
 
 }  // namespace
 }  // namespace ashgrove::testing
+
+namespace ashgrove::testing {
+namespace {
+
+// Floors of one spell on every tile, played by script commands: each spell is uncovered beside
+// the entry and tapped (the poison cloud needs no tap).
+TEST_F(EncounterGame, ScriptedSpellsFromTheirTiles) {
+    const struct {
+        const char* spell;
+        const char* counter;
+        int turns;
+        const char* message;
+    } cases[] = {
+        {"Rage", "rage1", 10, "Zombie rage: strength +50% for 10 turns"},
+        {"Greater Rage", "rage2", 20, "Berserk rage: strength +75% for 20 turns"},
+        {"Frost Armour", "shield1", 15, "Frost armor: shield 2 for 15 turns"},
+        {"Bomb", nullptr, 0, nullptr},
+        {"Poison Cloud", nullptr, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        OnlyRoll(0, 0, 100, {}, {{c.spell, 10, 1}});
+        Boot();
+        const nlohmann::json start = ScriptToFirstFloor();
+        const int entryRow = start["floor"]["entry"][0], entryColumn = start["floor"]["entry"][1];
+        // The tile above or below the entry: always inside the grid, never the stairs.
+        const int row = entryRow + 1, column = entryColumn;
+        const nlohmann::json tile = TileAt(start, row, column);
+        ASSERT_EQ(tile["contains"], "spell") << tile.dump();
+        ASSERT_EQ(tile["spell"], c.spell);
+        const int hp = start["hero"]["HP"];
+
+        const bool poison = std::string(c.spell) == "Poison Cloud";
+        nlohmann::json state =
+            Script(TileCommand(row, column) + "wait 0.6\n" +
+                   (poison ? std::string() : TileCommand(row, column)) + "state\n");
+        const nlohmann::json after = TileAt(state, row, column);
+        EXPECT_EQ(after["contains"], "nothing");
+        EXPECT_EQ(after["spell"], nullptr);
+        EXPECT_EQ(after["taps"], false);
+        if (c.counter != nullptr) {
+            EXPECT_EQ(state["hero"][c.counter], c.turns);
+            EXPECT_EQ(state["messages"]["showing"], c.message);
+        }
+        if (poison) {
+            state = Script("wait 2\nstate\n");
+            EXPECT_LT(state["hero"]["HP"].get<int>(), hp);
+        }
+        game.reset();
+    }
+}
+
+}  // namespace
+}  // namespace ashgrove::testing

@@ -140,3 +140,40 @@ TEST_F(EncounterGame, FountainIgnoresThreeBlowsAndIsUsedUp) {
 
 }  // namespace
 }  // namespace ashgrove::testing
+
+namespace ashgrove::testing {
+namespace {
+
+// Floors that roll one encounter of a kind and otherwise nothing, played by script commands
+// with the windows' buttons pressed by their node paths.
+TEST_F(EncounterGame, ScriptedTeleportAndFountainThroughTheirButtons) {
+    using T = SpecialEncounterType;
+    for (T type : {T::teleport2floors, T::teleportToBottom, T::fountain}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        OnlyRoll(0, 100, 0, {{type, 10, 1}}, {});
+        Boot();
+        const nlohmann::json start = ScriptToFirstFloor();
+        const nlohmann::json at = TileHolding(start, "specialEncounter");
+        ASSERT_FALSE(at.is_null()) << start["floor"].dump();
+        EXPECT_EQ(at["encounter"], static_cast<int>(type));
+        const int row = at["row"], column = at["column"];
+        ASSERT_TRUE(WalkTo(row, column));
+
+        nlohmann::json state = Script(TileCommand(row, column) + "wait 0.5\nstate\n");
+        if (type == T::fountain) {
+            EXPECT_EQ(state["hero"]["invincibleFor"], 3);
+            EXPECT_EQ(state["messages"]["showing"], "Fruit of the tree of invulnerability");
+            EXPECT_EQ(TileAt(state, row, column)["taps"], false);
+            EXPECT_EQ(state["windows"]["TeleportWindow"], false);
+        } else {
+            EXPECT_EQ(state["windows"]["TeleportWindow"], true);
+            state = Script("tap GameScene/TeleportWindow/Panel/Accept\nwait 1.5\nstate\n");
+            EXPECT_EQ(state["windows"]["TeleportWindow"], false);
+            EXPECT_EQ(state["run"]["actualDungeonFloor"], type == T::teleport2floors ? 3 : 10);
+        }
+        game.reset();
+    }
+}
+
+}  // namespace
+}  // namespace ashgrove::testing
