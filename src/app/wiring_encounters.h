@@ -1,7 +1,6 @@
 #pragma once
 // Builds the teleport figure, the spell effects and the teleport and imp windows in the game
-// scene, and fills the dungeon's encounter slots: the fountain, the teleport, the imp's offer
-// with its in-game video, and the floor set-up's reset.
+// scene, and fills the dungeon's slots for the fountain, the teleport, the imp and the reset.
 namespace ashgrove {
 
 class Engine;

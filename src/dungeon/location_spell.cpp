@@ -69,20 +69,21 @@ int SelectedHeroHP() {
     return Globals::playerStats.HP[static_cast<std::size_t>(hero - 1)];
 }
 
+// The end of the trap's blow. An exchange of blows still running (the cloud was uncovered
+// while a monster was being fought) ends itself and handles a death then; ending it here would
+// cut its blows short and lose its kill.
+void FinishTrapBlow() {
+    FightManager* fight = FightManager::instance;
+    if (fight != nullptr && !fight->fighting()) fight->FinishAttack();
+}
+
 void PoisonTrap(const Location& tile) {
     const float share = Random::Rules().Range(0.06f, 0.09f);
     const int damage = Calculations::Round(share * static_cast<float>(SelectedHeroHP()));
     if (MonstersManager* monsters = MonstersManager::instance) {
         monsters->ShowHitInfo(&tile, 0, kPoisonTrapText, false, Color::White(), false);
     }
-    if (Player* hero = Player::instance) {
-        hero->HitPlayer(
-            damage,
-            [] {
-                if (FightManager::instance != nullptr) FightManager::instance->FinishAttack();
-            },
-            true, nullptr);
-    }
+    if (Player* hero = Player::instance) hero->HitPlayer(damage, FinishTrapBlow, true, nullptr);
 }
 
 void FirePower(ArtefactPower power, const Location& tile) {

@@ -1,7 +1,6 @@
 #pragma once
-// A whole game on the headless backend with the shipped content and a recording audio device,
-// in a run whose floor has been given a teleport, a fountain, an imp or a spell on a covered
-// tile beside the entry; and the readability check of a window.
+// A whole game with the shipped content and a recording audio device: runs whose floor gets an
+// encounter or spell beside the entry, scripted runs, and the readability check of a window.
 #include <gtest/gtest.h>
 
 #include <algorithm>

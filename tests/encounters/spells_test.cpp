@@ -173,6 +173,38 @@ TEST_F(SpellTest, ThePoisonCloudHurtsWhenUncoveredWithoutAFurtherTap) {
     EXPECT_EQ(1000 - hero.HP, lost) << "the cloud goes off once";
 }
 
+TEST_F(SpellTest, ThePoisonTrapEndsLikeAnExchangeUnlessOneIsRunning) {
+    const struct {
+        const char* name;
+        bool exchangeRunning;
+        int heroHP;
+        bool fightingAfter, died;
+    } cases[] = {
+        // Alone, the trap's blow ends as an exchange does: a hero it kills dies.
+        {"no exchange, the hero survives", false, 1000, false, false},
+        {"no exchange, the trap kills", false, 1, false, true},
+        // An exchange under way ends itself, with its own death check; the trap leaves it be.
+        {"an exchange is running", true, 1000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRun(2);
+        HeroHP() = 1000;
+        Player::instance->HP = c.heroHP;
+        FightManager::instance->SetFighting(c.exchangeRunning);
+        Location* cloud = PlaceSpell("Poison Cloud");
+        ASSERT_NE(cloud, nullptr);
+        ASSERT_EQ(TapTile(*cloud), TapResult::ok);
+        Advance(2.0);
+        EXPECT_LT(Player::instance->HP, c.heroHP);
+        EXPECT_EQ(FightManager::instance->fighting(), c.fightingAfter);
+        // A death handled: the hero lies dead, or an artefact has brought it back.
+        const Player& hero = *Player::instance;
+        EXPECT_EQ(hero.lifeState == Player::LifeState::dead || hero.revivedByArtefact > 0, c.died);
+        game.reset();
+    }
+}
+
 }  // namespace
 }  // namespace ashgrove::testing
 

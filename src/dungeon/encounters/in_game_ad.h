@@ -1,7 +1,6 @@
 #pragma once
-// The shop's rewarded-video path for gold offered inside a dungeon (the imp): starts the video
-// and, when it answers, gives input back and pays the imp's offer only on success. It stands
-// alone until the shop is built, which then owns it.
+// The shop's rewarded-video path for the imp's gold: starts the video, and on its answer gives
+// input back and pays the offer only on success. Stands alone until the shop owns it.
 #include <functional>
 #include <string>
 
