@@ -266,6 +266,8 @@ void SpecialOffer::Pay(const SpecialOfferSlot& slot) {
 void SpecialOffer::TurnFaceUp(SpecialOfferSlot& slot) {
     if (Node* effect = rewardEffect.get()) {
         if (const Node* mark = slot.backMark.get()) effect->SetWorldPosition(mark->WorldPosition());
+        // Over the card, which was brought to the front when it was taken.
+        effect->SetAsLastSibling();
         effect->SetActive(true);
         effect->AddParticles().Play();
     }
