@@ -115,7 +115,7 @@ void AddMenuDrifts(Engine& engine, Node& world) {
         cloud.size = {150.0f, 60.0f};
         Image& image = cloud.AddImage();
         image.sprite = "cloud";
-        image.color = Color::White().WithAlpha(0.6f);
+        image.color = Color::White().WithAlpha(0.35f);
         cloud.AddBehaviour<Cloud>(engine);
     }
 }

@@ -76,8 +76,8 @@ Node& BuildWizardWindow(Engine& engine, Node& parent, SpecialEncounterWizard& wi
     AddPanel(panel, "Wizard", {0.0f, 165.0f, 0.0f}, {90.0f, 90.0f}, "wizard");
     wizard.levelText = AddLabel(panel, "Level", {0.0f, 85.0f, 0.0f}, {440.0f, 50.0f}, "", 30);
     wizard.gemsText = AddLabel(panel, "Gems", {0.0f, 5.0f, 0.0f}, {440.0f, 90.0f}, "", 28);
-    AddPanel(panel, "PriceGem", {-60.0f, -75.0f, 0.0f}, {48.0f, 48.0f}, "gem");
-    wizard.priceText = AddLabel(panel, "Price", {40.0f, -75.0f, 0.0f}, {140.0f, 50.0f}, "", 32);
+    AddPanel(panel, "PriceGem", {-50.0f, -75.0f, 0.0f}, {48.0f, 48.0f}, "gem");
+    wizard.priceText = AddLabel(panel, "Price", {30.0f, -75.0f, 0.0f}, {100.0f, 50.0f}, "", 32);
     wizard.upgradeButton = AddMenuButton(panel, "Upgrade", {-110.0f, -170.0f, 0.0f}, kWideButton,
                                          "Level up", 28, [&wizard] { wizard.LevelUp(); });
     Node& close = AddMenuButton(panel, "Close", {110.0f, -170.0f, 0.0f}, kWideButton, "Close", 28,
