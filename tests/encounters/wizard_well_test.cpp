@@ -108,9 +108,12 @@ TEST_F(WizardTest, ShowsTheOfferAndSwitchesTheButtonByTheGemBalance) {
     EXPECT_GT(Globals::playerStats.HP[HeroIndex()], baseHP) << "a real level-up";
     EXPECT_EQ(Globals::playerStats.totalRecourcesSpent, 7);
     EXPECT_FALSE(tile->TapTarget());
+    EXPECT_TRUE(tile->eventTrigger) << "the tap handler goes off a tenth of a second later";
     wizard->LevelUp();  // a second press while the window fades out
     EXPECT_EQ(Globals::playerStats.level[HeroIndex()], 11);
-    Advance(0.5);
+    Advance(0.15);
+    EXPECT_FALSE(tile->eventTrigger);
+    Advance(0.35);
     EXPECT_FALSE(Shown("WizardWindow"));
     EXPECT_FALSE(tile->AnswersTaps());
     EXPECT_NE(TapTile(*tile), TapResult::ok);
