@@ -70,6 +70,7 @@ int RunBotCommand(const BotOptions& options, const CommonOptions& common, std::o
     config.dungeon = options.dungeon;
     config.hero = options.hero;
     config.infinite = options.infinite;
+    config.stepEveryFrame = options.stepEveryFrame;
     BotSummary summary;
     summary.seed = options.seed;
     summary.dungeon = options.dungeon;

@@ -18,6 +18,7 @@ struct BotOptions {
     bool json = false;
     std::string record;     // empty: no recording
     bool progress = false;  // a progress line on `err` (the command line sets it on a terminal)
+    bool stepEveryFrame = false;  // no time jump: the same runs, frame by frame
 };
 
 // Exit codes: 0 done, 1 the save could not be written, 2 bad options or a run that could not be

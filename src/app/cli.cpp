@@ -66,6 +66,9 @@ int RunCli(int argc, char** argv) {
     play->add_option("--benchmark-frames", client.benchmarkFrames,
                      "draw N frames of a run and print frame-time statistics")
         ->check(CLI::PositiveNumber);
+    play->add_option("--benchmark-idle", client.benchmarkIdleSeconds,
+                     "measure the CPU share of the idle main menu over SECONDS")
+        ->check(CLI::Range(1.0, 3600.0));
     play->add_option("--seed", client.seed, "seed of a scripted game's random draws");
     play->add_option("--now", client.now, "local clock at the start of a script, ISO-8601 with offset");
     play->add_option("--record", client.recordFile,
@@ -79,6 +82,9 @@ int RunCli(int argc, char** argv) {
     script->add_option("FILE", scriptFile, "the script")->required()->check(CLI::ExistingFile);
     script->add_option("--seed", seed, "seed of the game's random draws");
     script->add_option("--now", now, "local clock at the start, ISO-8601 with offset");
+    bool scriptEveryFrame = false;
+    script->add_flag("--step-every-frame", scriptEveryFrame,
+                     "step every frame instead of jumping over frames in which nothing is due");
     AddCommonOptions(*script, scriptCommon);
 
     CommonOptions storeCommon;
@@ -106,6 +112,8 @@ int RunCli(int argc, char** argv) {
     bot->add_flag("--infinite", botOptions.infinite, "the endless dungeon offered after dungeon D");
     bot->add_flag("--json", botOptions.json, "the summary as one JSON object");
     bot->add_option("--record", botOptions.record, "write the runs as a script for `ashgrove script`");
+    bot->add_flag("--step-every-frame", botOptions.stepEveryFrame,
+                  "step every frame instead of jumping over frames in which nothing is due");
     AddCommonOptions(*bot, botCommon);
 
     try {
@@ -119,7 +127,8 @@ int RunCli(int argc, char** argv) {
         return RunBotCommand(botOptions, botCommon, std::cout, std::cerr);
     }
     if (script->parsed()) {
-        return RunScriptCommand(scriptFile, seed, now, scriptCommon, std::cout, std::cerr);
+        return RunScriptCommand(scriptFile, seed, now, scriptCommon, std::cout, std::cerr,
+                                scriptEveryFrame);
     }
     if (floors->parsed()) {
         const std::string dir = floorsCommon.contentDir.empty() ? DefaultContentDir() : floorsCommon.contentDir;

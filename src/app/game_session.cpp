@@ -34,7 +34,8 @@ Game::Game(const GameSetup& setup) : setup_(setup) {
         audio = silentAudio_.get();
         // The silent device keeps time with the frame clock, so music still changes tracks.
         silentClock_ = std::make_unique<UpdateHook>(
-            engine_, nullptr, [device = silentAudio_.get()](float dt) { device->Advance(dt); });
+            engine_, nullptr, [device = silentAudio_.get()](float dt) { device->Advance(dt); },
+            UpdateHook::Kind::looks);
     }
 
     GameSceneSetup scene;

@@ -117,7 +117,8 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
 }
 
 int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::string& now,
-                     const CommonOptions& options, std::ostream& out, std::ostream& err) {
+                     const CommonOptions& options, std::ostream& out, std::ostream& err,
+                     bool stepEveryFrame) {
     std::string text;
     if (!ReadTextFile(file, text)) {
         err << "ashgrove: cannot read the script " << file << "\n";
@@ -160,6 +161,7 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     setup.adUnits = {run->settings.adUnitIdRewarded, run->settings.adUnitIdBanner};
     setup.seed = seed;
     Game game(setup);
+    game.headless().jumpTime = !stepEveryFrame;
 
     for (std::size_t i = first; i < commands.size(); ++i) {
         std::ostringstream why;

@@ -14,8 +14,11 @@ class Game;
 struct ScriptCommand;
 
 // Exit codes: 0 done, 2 a bad script, bad options or a command that could not be carried out.
+// The game jumps over frames in which nothing is due unless `stepEveryFrame`; the output is
+// the same either way.
 int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::string& now,
-                     const CommonOptions& options, std::ostream& out, std::ostream& err);
+                     const CommonOptions& options, std::ostream& out, std::ostream& err,
+                     bool stepEveryFrame = false);
 
 // The clock of a scripted game: the system's time at the start, frozen, unless `now` (ISO-8601
 // with offset) gives one.

@@ -23,7 +23,9 @@ namespace {
 // The four headless bolts live as long as the manager that draws them.
 class BoltsHolder final : public Behaviour {
   public:
-    BoltsHolder(Engine& engine, Node* node) : Behaviour(engine, node) {}
+    BoltsHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
+        cosmetic = true;  // no per-frame step
+    }
     void Update(float) override {}
     HeadlessBoltEffect lightning, lightning2, lightning3, fireball;
 };

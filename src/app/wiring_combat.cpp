@@ -21,6 +21,7 @@ namespace {
 class ArtefactSeamsHolder final : public Behaviour {
   public:
     ArtefactSeamsHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
+        cosmetic = true;  // no per-frame step
         ArtefactSeams::instance = &seams;
     }
     ~ArtefactSeamsHolder() override {
@@ -94,7 +95,9 @@ void WireGameOver(Engine& engine, Node& root, const CombatNodes& nodes) {
 // The hero's floating text is not part of the monsters' pool; it lives with the holder.
 class HeroHitInfoHolder final : public Behaviour {
   public:
-    HeroHitInfoHolder(Engine& engine, Node* node) : Behaviour(engine, node) {}
+    HeroHitInfoHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
+        cosmetic = true;  // no per-frame step
+    }
     void Update(float) override {}
     HitInfo info;
 };

@@ -43,6 +43,7 @@ void WireDungeon(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
     // The floor fades with the game's own fader, which StartGame leaves dark.
     options.fader = manager.gameFader;
     DungeonObjects& objects = BuildDungeonLayout(engine, gameSceneRoot, options);
+    objects.cosmetic = true;  // it only owns the dungeon's managers: no per-frame step
     AreaManager& area = *objects.areaManager;
     if (const Content* content = Content::instance) {
         area.TileSets = &content->tileSets;

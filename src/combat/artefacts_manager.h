@@ -44,6 +44,10 @@ class ArtefactsManager final : public Behaviour {
     ArtefactsManager(Engine& engine, Node* node);
     ~ArtefactsManager() override;
     void Update(float deltaTime) override;
+    // Loki's spark and the bolts run frame by frame; between them no frame is due.
+    std::int64_t FramesBeforeDue(float, std::int64_t horizon) const override {
+        return lokisSpell.flying || boltOn_ ? 0 : horizon;
+    }
 
     // The authored artefacts (element k - 1 has index k), refreshed from their level bytes.
     std::vector<Artefact> artefacts;

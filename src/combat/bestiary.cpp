@@ -117,6 +117,7 @@ void MonsterDetail::Hide() {
 }
 
 Bestiary::Bestiary(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

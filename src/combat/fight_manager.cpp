@@ -16,6 +16,7 @@
 namespace ashgrove {
 
 FightManager::FightManager(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

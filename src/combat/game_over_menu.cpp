@@ -38,6 +38,7 @@ void SetText(const NodeRef& ref, const std::string& value) {
 }  // namespace
 
 GameOverMenu::GameOverMenu(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

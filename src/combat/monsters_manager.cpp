@@ -32,6 +32,7 @@ void TintWhite(Node& node) {
 }  // namespace
 
 MonstersManager::MonstersManager(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

@@ -58,6 +58,7 @@ void AddStrength(Player& player, int amount) {
 }  // namespace
 
 Player::Player(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

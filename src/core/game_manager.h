@@ -60,6 +60,10 @@ public:
 
     // The per-frame step: start-up on the first frame it is switched on, then the back key.
     void Update(float deltaTime) override;
+    // Once started, only a back key press (which the engine steps for) is due.
+    std::int64_t FramesBeforeDue(float, std::int64_t horizon) const override {
+        return started_ ? horizon : 0;
+    }
 
     void StartGame(int dungeonNumber);
     void FinishGame();

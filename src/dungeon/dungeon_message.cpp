@@ -69,6 +69,29 @@ void DungeonScaleEffect::Go(bool _showing, std::function<void()> _callback) {
     running_ = true;
 }
 
+float DungeonScaleEffect::Advanced(float progress, float deltaTime) const {
+    if (progress < 1.0f) progress += Duration > 0.0f ? deltaTime / Duration : 1.0f;
+    return progress;
+}
+
+std::int64_t DungeonScaleEffect::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (!running_) return horizon;
+    float progress = t;
+    for (std::int64_t k = 0; k < horizon; ++k) {
+        progress = Advanced(progress, deltaTime);
+        if (progress >= 1.0f) return k;
+        if (!(deltaTime > 0.0f)) return horizon;
+    }
+    return horizon;
+}
+
+void DungeonScaleEffect::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (!running_ || frames <= 0) return;
+    // Every frame but the last only moves t on; the last one is the frame itself.
+    for (std::int64_t k = 0; k + 1 < frames; ++k) t = Advanced(t, deltaTime);
+    Update(deltaTime);
+}
+
 void DungeonScaleEffect::Update(float deltaTime) {
     if (!running_) return;
     pos.x = startPos.x + (endPos.x - startPos.x) * std::min(1.0f, t);
@@ -78,7 +101,7 @@ void DungeonScaleEffect::Update(float deltaTime) {
     pos.z = startPos.z;
     if (Node* n = rt.get()) n->localPosition = pos;
     Apply(alpha);
-    if (t < 1.0f) t += Duration > 0.0f ? deltaTime / Duration : 1.0f;
+    t = Advanced(t, deltaTime);
     if (t < 1.0f) return;
     running_ = false;
     if (Node* n = rt.get()) n->localPosition = endPos;

@@ -19,6 +19,10 @@ class DungeonScaleEffect : public Behaviour {
     void Init();
     void Go(bool _showing, std::function<void()> _callback);
     void Update(float deltaTime) override;
+    // For the time jump: the frame the move ends in (with its callback) is due; the frames
+    // before it only move and fade the line, which takes no taps.
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
     bool Running() const { return running_; }
 
     NodeRef rt;
@@ -38,6 +42,7 @@ class DungeonScaleEffect : public Behaviour {
   private:
     void Apply(float alpha);
     void SetPartsActive(bool on);
+    float Advanced(float progress, float deltaTime) const;
     float bgrAlpha_ = 1.0f, textAlpha_ = 1.0f, outlineAlpha_ = 1.0f;
     bool running_ = false;
 };

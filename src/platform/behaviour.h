@@ -2,7 +2,15 @@
 // A per-frame behaviour: registered with the engine's scheduler while it exists, it runs
 // Update once a frame while it is enabled and its node (if it has one) is active in the
 // hierarchy. Every motion component and manager with a per-frame step derives from it.
+//
+// The headless time jump (headless_backend.h) steps over frames in which no update can change
+// what the rules see. It asks every active behaviour how many of the coming frames it can let
+// pass (FramesBeforeDue) and then hands it those frames in one SkipFrames call. A behaviour
+// that says nothing forces every frame to be stepped while it is active, so a new behaviour is
+// exact until it declares more.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/lifetime.h"
@@ -14,6 +22,9 @@ class Node;
 
 class Behaviour {
   public:
+    // No frame of this behaviour is ever due.
+    static constexpr std::int64_t kNeverDue = std::numeric_limits<std::int64_t>::max();
+
     // `node` may be null for behaviours that belong to no scene element; such a behaviour must
     // be destroyed before the engine, as node-owned ones are with their node.
     Behaviour(Engine& engine, Node* node);
@@ -24,8 +35,20 @@ class Behaviour {
     // `deltaTime` is the frame time (scaled); real time is on engine().clock.
     virtual void Update(float deltaTime) = 0;
 
+    // How many of the coming frames, each of `deltaTime`, may go by as one SkipFrames call
+    // before an Update must run in a stepped frame (0: the next frame must be stepped). The
+    // answer need not exceed `horizon`. Default: never due when cosmetic, else 0.
+    virtual std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const;
+    // Stands in for `frames` Updates of `deltaTime`, with frames <= FramesBeforeDue. Default:
+    // one Update of the whole time for a cosmetic behaviour; nothing otherwise.
+    virtual void SkipFrames(std::int64_t frames, float deltaTime);
+
     // Switched off behaviours do nothing per frame.
     bool enabled = true;
+    // Its Update only changes how things look (positions, colours, sounds of pictures that take
+    // no taps), or nothing at all: the rules and the taps never depend on it, so the time jump
+    // may run it coarsely. Off by default.
+    bool cosmetic = false;
     bool IsActiveAndEnabled() const;
 
     Engine& engine() const { return engine_; }
@@ -41,14 +64,25 @@ class Behaviour {
 // A behaviour made of a function, for per-frame steps that need no class of their own.
 class UpdateHook final : public Behaviour {
   public:
-    UpdateHook(Engine& engine, Node* node, std::function<void(float)> step)
-        : Behaviour(engine, node), step_(std::move(step)) {}
+    // What the function does, for the time jump: `rules` may change what the rules see at any
+    // frame; `looks` changes only how things look; `follows` copies the game's state onto the
+    // scene, so that running it once after the state last changed is the same as every frame.
+    enum class Kind { rules, looks, follows };
+
+    UpdateHook(Engine& engine, Node* node, std::function<void(float)> step,
+               Kind kind = Kind::rules)
+        : Behaviour(engine, node), step_(std::move(step)), kind_(kind) {
+        cosmetic = kind == Kind::looks;
+    }
     void Update(float deltaTime) override {
         if (step_) step_(deltaTime);
     }
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
   private:
     std::function<void(float)> step_;
+    Kind kind_;
 };
 
 }  // namespace ashgrove

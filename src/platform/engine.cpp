@@ -3,15 +3,40 @@
 #include <algorithm>
 
 namespace ashgrove {
+
 namespace {
 
-void AdvanceParticles(Node& node, float deltaTime) {
-    if (!node.ActiveSelf()) return;
-    if (Particles* ps = node.particles()) ps->Advance(deltaTime);
-    for (const auto& child : node.Children()) AdvanceParticles(*child, deltaTime);
+// True when the node and all its ancestors are active and its tree is `root`'s.
+bool ActiveUnder(const Node* node, const Node& root) {
+    for (; node; node = node->Parent()) {
+        if (!node->ActiveSelf()) return false;
+        if (node == &root) return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+template <class Step>
+void Engine::ForPlayingParticles(Step&& step) {
+    // Effects of other engines' trees stay listed for them; stopped ones leave the list (a new
+    // Play lists them again). An effect may be destroyed only between frames, so the list
+    // holds still while this runs.
+    std::vector<Particles*>& listed = Particles::Listed();
+    for (std::size_t i = 0; i < listed.size();) {
+        Particles* ps = listed[i];
+        if (!ps->IsPlaying()) {
+            ps->Unlist();
+            continue;
+        }
+        if (ActiveUnder(ps->owner(), *root_)) step(*ps);
+        ++i;
+    }
+}
+
+void Engine::AdvanceParticles(float deltaTime) {
+    ForPlayingParticles([deltaTime](Particles& ps) { ps.Advance(deltaTime); });
+}
 
 Engine::Engine()
     : root_(std::make_unique<Node>("")), graveyard_(std::make_unique<Node>("destroyed")) {}
@@ -28,8 +53,25 @@ void Engine::Frame(float realSeconds) {
     inFrame_ = true;
     queue.Drain();
     scheduler.RunUpdates();
-    AdvanceParticles(*root_, clock.DeltaTime());
+    AdvanceParticles(clock.DeltaTime());
     scheduler.RunSteps();
+    inFrame_ = false;
+    graveyard_->DestroyChildren();
+}
+
+std::int64_t Engine::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
+    if (horizon <= 0 || queue.Pending() > 0 || input.BackPending() || quitRequested_) return 0;
+    return scheduler.FramesBeforeDue(realSeconds, horizon);
+}
+
+void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
+    if (frames <= 0) return;
+    for (std::int64_t i = 0; i < frames; ++i) clock.Tick(realSeconds);
+    input.BeginFrame();
+    inFrame_ = true;
+    const float deltaTime = clock.DeltaTime();
+    scheduler.SkipFrames(frames, deltaTime);
+    ForPlayingParticles([&](Particles& ps) { ps.AdvanceFrames(frames, deltaTime); });
     inFrame_ = false;
     graveyard_->DestroyChildren();
 }

@@ -2,6 +2,7 @@
 // The engine object: owns the scene root, the frame clock, the scheduler, the main-thread
 // queue and input, runs one frame at a time, loads and unloads the game's scenes as named
 // root nodes, and carries the quit request. Backends (headless, window) drive Frame().
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,15 @@ class Engine {
     // time, the step chains, then the nodes destroyed during the frame.
     void Frame(float realSeconds);
     bool InFrame() const { return inFrame_; }
+
+    // The time jump (see HeadlessBackend). How many of the coming frames of `realSeconds` can
+    // pass with nothing the rules depend on due: no queued task, no back key press, no step
+    // chain at the end of its wait and no active behaviour that needs its frame; at most
+    // `horizon`.
+    std::int64_t FramesBeforeDue(float realSeconds, std::int64_t horizon);
+    // Lets that many frames pass at once: the clock ticks each of them, the behaviours skip
+    // them and playing particles advance through them, as stepping them would have done.
+    void SkipFrames(std::int64_t frames, float realSeconds);
 
     Node& Root() { return *root_; }
     Node* Find(std::string_view path) { return root_->Find(path); }
@@ -75,6 +85,9 @@ class Engine {
     const Scene* FindScene(int number) const;
     void BuildScene(Scene& scene);
     void DestroyNow(Node& node);
+    void AdvanceParticles(float deltaTime);
+    template <class Step>
+    void ForPlayingParticles(Step&& step);
 
     std::unique_ptr<Node> root_;
     // Nodes destroyed during the frame wait here, outside the tree, for the frame's end.

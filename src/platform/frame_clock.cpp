@@ -2,11 +2,14 @@
 
 namespace ashgrove {
 
-void FrameClock::Tick(float realSeconds) {
-    float real = realSeconds > 0.0f ? realSeconds : 0.0f;
+float FrameClock::ScaledStep(float realSeconds) const {
     float scale = timeScale > 0.0f ? timeScale : 0.0f;
-    unscaledDeltaTime_ = real;
-    deltaTime_ = real * scale;
+    return RealStep(realSeconds) * scale;
+}
+
+void FrameClock::Tick(float realSeconds) {
+    unscaledDeltaTime_ = RealStep(realSeconds);
+    deltaTime_ = ScaledStep(realSeconds);
     time_ += deltaTime_;
     realTime_ += unscaledDeltaTime_;
     ++frameCount_;

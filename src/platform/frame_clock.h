@@ -9,6 +9,9 @@ class FrameClock {
   public:
     // Starts a frame that took `realSeconds` of real time (negative counts as 0).
     void Tick(float realSeconds);
+    // The frame time and real time a Tick(realSeconds) would give, as Tick computes them.
+    float ScaledStep(float realSeconds) const;
+    static float RealStep(float realSeconds) { return realSeconds > 0.0f ? realSeconds : 0.0f; }
 
     float DeltaTime() const { return deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }

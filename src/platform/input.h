@@ -49,6 +49,8 @@ class Input {
 
     // The back key: a press counts in the next frame the engine runs.
     void PressBack() { backPending_ = true; }
+    // A press waiting for the next frame.
+    bool BackPending() const { return backPending_; }
     bool BackPressedThisFrame() const { return backThisFrame_; }
     // Called by the engine at the start of each frame.
     void BeginFrame();

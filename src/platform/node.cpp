@@ -186,7 +186,9 @@ Button& Node::AddButton() {
     return Ensure(button_);
 }
 Particles& Node::AddParticles() {
-    return Ensure(particles_);
+    Particles& ps = Ensure(particles_);
+    ps.owner_ = this;
+    return ps;
 }
 Animator& Node::AddAnimator() {
     return Ensure(animator_);

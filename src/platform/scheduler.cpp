@@ -233,19 +233,79 @@ std::size_t Scheduler::BehaviourCount() const {
     return live + incoming_.size();
 }
 
-void Scheduler::RunUpdates() {
+void Scheduler::AdmitIncoming() {
+    // Called as the frame starts, after the clock ticked: everything added in earlier frames.
     std::int64_t frame = clock_.FrameCount();
     auto ready = [&](const Entry& e) { return e.addedInFrame < frame; };
     for (const Entry& e : incoming_) {
         if (ready(e)) updates_.push_back(e);
     }
     std::erase_if(incoming_, ready);
+}
+
+void Scheduler::RunUpdates() {
+    AdmitIncoming();
 
     updating_ = true;
     std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = updates_[i].behaviour;
         if (b && b->IsActiveAndEnabled()) b->Update(clock_.DeltaTime());
+    }
+    updating_ = false;
+    std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+}
+
+namespace {
+
+// Frames that pass before the chain's current wait ends, replaying the clock's own sums.
+std::int64_t ChainFramesBeforeDue(const StepChain& chain, const FrameClock& clock, float scaled,
+                                  float real, std::int64_t horizon) {
+    if (chain.Ended()) return horizon;  // dropped at the next stepped frame; nothing runs
+    if (!chain.waiting || chain.index >= chain.steps.size()) return 0;
+    const StepChain::Step& step = chain.steps[chain.index];
+    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return 0;
+    const bool realtime = step.kind == Kind::waitRealtime;
+    double now = realtime ? clock.RealTime() : clock.Time();
+    const float delta = realtime ? real : scaled;
+    for (std::int64_t k = 0; k < horizon; ++k) {
+        now += delta;
+        if (now - chain.waitStart + kWaitSlack >= step.seconds) return k;
+    }
+    return horizon;
+}
+
+}  // namespace
+
+std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
+    const float real = FrameClock::RealStep(realSeconds);
+    const float scaled = clock_.ScaledStep(realSeconds);
+    std::int64_t frames = horizon;
+    for (const auto& chain : chains_) {
+        if (frames <= 0) return 0;
+        frames = std::min(frames, ChainFramesBeforeDue(*chain, clock_, scaled, real, frames));
+    }
+    // Behaviours added during the last frame start in the next one, so they count too.
+    for (const std::vector<Entry>* list : {&updates_, &incoming_}) {
+        for (const Entry& e : *list) {
+            if (frames <= 0) return 0;
+            Behaviour* b = e.behaviour;
+            if (b && b->IsActiveAndEnabled()) {
+                frames = std::min(frames, b->FramesBeforeDue(scaled, frames));
+            }
+        }
+    }
+    return std::max<std::int64_t>(frames, 0);
+}
+
+void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    AdmitIncoming();
+    updating_ = true;
+    std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = updates_[i].behaviour;
+        if (b && b->IsActiveAndEnabled()) b->SkipFrames(frames, deltaTime);
     }
     updating_ = false;
     std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });

@@ -98,6 +98,15 @@ class Scheduler {
     void RunUpdates();
     void RunSteps();
 
+    // The time jump. How many of the coming frames, each of `realSeconds` of real time at the
+    // clock's scale, can pass without a step chain or an active behaviour being due (at most
+    // `horizon`). A timed wait knows the frame it ends in; WaitUntil, WaitWhile and NextFrame
+    // are due at once, as is any behaviour that cannot tell.
+    std::int64_t FramesBeforeDue(float realSeconds, std::int64_t horizon);
+    // Lets `frames` frames of `deltaTime` go by for the active behaviours, as the updates of
+    // those frames would have; the caller has ticked the clock over them.
+    void SkipFrames(std::int64_t frames, float deltaTime);
+
     const FrameClock& clock() const { return clock_; }
 
   private:
@@ -105,6 +114,7 @@ class Scheduler {
     void Launch(const std::shared_ptr<detail::StepChain>& chain);
     bool Advance(detail::StepChain& chain);
     void CancelOwned(const std::weak_ptr<const void>& owner);
+    void AdmitIncoming();
 
     struct Entry {
         Behaviour* behaviour;

@@ -4,10 +4,52 @@
 
 namespace ashgrove {
 
+Particles::Particles(const Particles& other)
+    : duration(other.duration),
+      looping(other.looping),
+      playing_(other.playing_),
+      elapsed_(other.elapsed_),
+      playCount_(other.playCount_) {}
+
+Particles& Particles::operator=(const Particles& other) {
+    duration = other.duration;
+    looping = other.looping;
+    playing_ = other.playing_;
+    elapsed_ = other.elapsed_;
+    playCount_ = other.playCount_;
+    return *this;
+}
+
+Particles::~Particles() {
+    Unlist();
+}
+
+std::vector<Particles*>& Particles::Listed() {
+    static std::vector<Particles*> listed;
+    return listed;
+}
+
+void Particles::List() {
+    if (listed_ || !owner_) return;
+    listed_ = true;
+    Listed().push_back(this);
+}
+
+void Particles::Unlist() {
+    if (!listed_) return;
+    listed_ = false;
+    std::vector<Particles*>& listed = Listed();
+    if (auto it = std::find(listed.begin(), listed.end(), this); it != listed.end()) {
+        *it = listed.back();
+        listed.pop_back();
+    }
+}
+
 void Particles::Play() {
     playing_ = true;
     elapsed_ = 0.0f;
     ++playCount_;
+    List();
 }
 
 void Particles::Stop() {
@@ -18,6 +60,21 @@ void Particles::Advance(float deltaTime) {
     if (!playing_) return;
     elapsed_ += deltaTime;
     if (!looping && elapsed_ >= duration) playing_ = false;
+}
+
+void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
+    for (std::int64_t i = 0; i < frames && playing_; ++i) Advance(deltaTime);
+}
+
+std::int64_t Particles::AdvancesUntilStopped(float deltaTime, std::int64_t horizon) const {
+    if (!playing_) return 0;
+    if (looping) return horizon;
+    float elapsed = elapsed_;
+    for (std::int64_t k = 1; k <= horizon; ++k) {
+        elapsed += deltaTime;
+        if (elapsed >= duration) return k;
+    }
+    return horizon;
 }
 
 void Animator::AddState(std::string name) {

@@ -2,6 +2,7 @@
 // The optional parts a node can carry (at most one of each kind): a picture, a text, an outline
 // effect, a button, a particle effect and an animation state machine. They hold data that the
 // drawing backend reads and tests assert on; only Particles and Animator have behaviour.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "platform/color.h"
 
 namespace ashgrove {
+
+class Engine;
+class Node;
 
 struct Image {
     std::string sprite;
@@ -63,8 +67,16 @@ struct Button {
 };
 
 // A particle effect: headless it only keeps time, so that pools know which effects are busy.
+// An effect that has been played is listed until it stops, so that the engine advances the
+// playing ones without walking the scene.
 class Particles {
   public:
+    Particles() = default;
+    // A copy is a new effect of its own: it is not listed until it plays.
+    Particles(const Particles& other);
+    Particles& operator=(const Particles& other);
+    ~Particles();
+
     float duration = 1.0f;  // seconds of frame time
     bool looping = false;
 
@@ -75,11 +87,27 @@ class Particles {
     int PlayCount() const { return playCount_; }
     // Runs once a frame for effects on active nodes; a non-looping effect stops at its end.
     void Advance(float deltaTime);
+    // The same as `frames` calls of Advance(deltaTime).
+    void AdvanceFrames(std::int64_t frames, float deltaTime);
+    // How many Advance(deltaTime) calls a playing effect has left before it stops (the
+    // stopping one included), at most `horizon`; 0 when it is not playing.
+    std::int64_t AdvancesUntilStopped(float deltaTime, std::int64_t horizon) const;
+
+    // The node that carries the effect (null for an effect of no node).
+    Node* owner() const { return owner_; }
+    // Every effect played and not yet seen stopped, on the main thread; the engine prunes it.
+    static std::vector<Particles*>& Listed();
 
   private:
+    friend class Engine;
+    friend class Node;
+    void List();
+    void Unlist();
     bool playing_ = false;
     float elapsed_ = 0.0f;
     int playCount_ = 0;
+    Node* owner_ = nullptr;
+    bool listed_ = false;
 };
 
 // Named animation states with trigger transitions. A trigger with no transition from the

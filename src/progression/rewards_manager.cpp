@@ -90,6 +90,7 @@ void PlayAtTile(const ParticlePool& pool, const Location& tile) {
 }  // namespace
 
 RewardsManager::RewardsManager(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

@@ -129,6 +129,7 @@ BotRunner::BotRunner(const BotConfig& config, const Content& content, Preference
     setup.links = links;
     setup.seed = config.seed;
     game_ = std::make_unique<Game>(setup);
+    game_->headless().jumpTime = !config.stepEveryFrame;
 }
 
 void BotRunner::Record(std::ostream* out, bool savedStore) {
@@ -147,18 +148,26 @@ void BotRunner::Write(const std::string& line) {
     if (record_) *record_ << line << "\n";
 }
 
-void BotRunner::Frame() {
-    game_->headless().RunFrames(1);
-    ++pendingFrames_;
-    ++runFrames_;
+long long BotRunner::Advance(long long maxFrames) {
+    const int most = static_cast<int>(std::clamp<long long>(maxFrames, 1, 1 << 30));
+    const long long ran = game_->headless().RunToDue(most);
+    pendingFrames_ += ran;
+    runFrames_ += ran;
+    return ran;
 }
 
 bool BotRunner::Try(const ScriptCommand& command) {
-    // The clock stands where a replay's `wait` leaves it, so the tap sees the same time.
+    // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
+    // that does not land puts it back, so that the frames see the clock move only with taps,
+    // however often the bot looked.
+    const DateTime before = clock_.UtcNow();
     clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
                clock_.UtcOffsetMinutes(base_));
     std::ostringstream sink;
-    if (!ExecuteScriptCommand(*game_, clock_, command, sink, sink)) return false;
+    if (!ExecuteScriptCommand(*game_, clock_, command, sink, sink)) {
+        clock_.Set(before, clock_.UtcOffsetMinutes(base_));
+        return false;
+    }
     if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
     Write(Line(command));
     base_ = clock_.UtcNow();
@@ -166,18 +175,19 @@ bool BotRunner::Try(const ScriptCommand& command) {
     return true;
 }
 
+// A look at the scene after each frame of the time given, and one before the first.
 bool BotRunner::TapWithin(const std::string& path, double seconds) {
-    for (long long f = Frames(seconds); f >= 0; --f) {
+    for (long long left = Frames(seconds) + 1; left > 0;) {
         if (Try(Tap(path))) return true;
-        Frame();
+        left -= Advance(left);
     }
     return false;
 }
 
 bool BotRunner::WaitFor(bool (*ready)(), double seconds) {
-    for (long long f = Frames(seconds); f >= 0; --f) {
+    for (long long left = Frames(seconds) + 1; left > 0;) {
         if (ready()) return true;
-        Frame();
+        left -= Advance(left);
     }
     return false;
 }
@@ -311,24 +321,31 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         if (ending == Ending::none) ending = Ending::left;
         return false;
     }
+    const long long idleLimit = Frames(kIdleSeconds), runLimit = Frames(kRunSeconds);
+    // Frames until the run's safety net would leave it; after a tap the bot looks again once
+    // the next frame has run.
+    const long long most = runLimit + 1 - runFrames_;
     if (GameOverShown()) {
+        bool tapped = false;
         if (Try(Tap(std::string(kGameOverPanel) + "GemsReviveButton"))) {
             ++result.revives;
+            tapped = true;
         } else if (Try(Tap(std::string(kGameOverPanel) + "MainMenuButton"))) {
             ending = Ending::died;
+            tapped = true;
         }
-        Frame();
+        Advance(tapped ? 1 : most);
         return true;
     }
     // The final chest: open it step by step, decline the doubling video; closing the window
     // leaves the dungeon by itself.
     if (ChestOpen(game_->engine())) {
         ending = Ending::finished;
-        if (!Try(Tap(kChestBonusNo))) Try(Tap(kChest));
-        Frame();
+        const bool tapped = Try(Tap(kChestBonusNo)) || Try(Tap(kChest));
+        Advance(tapped ? 1 : most);
         return true;
     }
-    if (idleFrames_ > Frames(kIdleSeconds) || runFrames_ > Frames(kRunSeconds)) {
+    if (idleFrames_ > idleLimit || runFrames_ > runLimit) {
         if (ending == Ending::none) ending = Ending::left;
         Leave(error);
         return false;
@@ -338,12 +355,16 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
             if (Try(TileTap(tile->row, tile->column))) {
                 NoteTapped(*tile);
                 idleFrames_ = 0;
+                Advance(1);
+                return true;
             }
         } else {
-            ++idleFrames_;
+            // Nothing to tap: every frame from here on counts as idle, up to the idle limit.
+            idleFrames_ += Advance(std::min(most, idleLimit + 1 - idleFrames_));
+            return true;
         }
     }
-    Frame();
+    Advance(most);
     return true;
 }
 

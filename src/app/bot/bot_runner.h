@@ -22,6 +22,9 @@ struct BotConfig {
     bool infinite = false;
     // The local clock at the start: a fixed instant, so that runs repeat.
     std::string startTime = "2024-06-05T12:00:00Z";
+    // Step all 60 frames of every second instead of jumping over those in which nothing is
+    // due; the runs come out the same, only slower.
+    bool stepEveryFrame = false;
 };
 
 enum class RunOutcome { finished, died, left };
@@ -39,7 +42,9 @@ struct RunResult {
     long long frames = 0;
 };
 
-// It waits frame by frame (60 fps) until the scene takes its next tap.
+// It looks at the scene after every frame in which something was due (60 fps), and after the
+// frame that follows each of its own taps; frames in between change nothing it could see, so
+// the runs are the same as when it looks after every frame.
 class BotRunner {
   public:
     // `content` and `store` outlive the runner.
@@ -65,7 +70,9 @@ class BotRunner {
   private:
     enum class Ending { none, finished, died, left };
 
-    void Frame();
+    // Lets frames pass up to the next one in which something is due, at most `maxFrames`;
+    // returns how many passed.
+    long long Advance(long long maxFrames);
     bool Try(const ScriptCommand& command);
     bool TapWithin(const std::string& path, double seconds);
     bool WaitFor(bool (*ready)(), double seconds);

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ashgrove {
@@ -9,6 +10,26 @@ float HeadlessBackend::FrameStep() const {
     return 1.0f / static_cast<float>(rate);
 }
 
+std::int64_t HeadlessBackend::Run(std::int64_t frames) {
+    std::int64_t ran = 0;
+    while (ran < frames && !engine_.QuitRequested()) {
+        const float step = FrameStep();
+        if (jumpTime) {
+            const std::int64_t quiet = engine_.FramesBeforeDue(step, frames - ran);
+            if (quiet > 0) {
+                engine_.SkipFrames(quiet, step);
+                skipped_ += quiet;
+                ran += quiet;
+                continue;
+            }
+        }
+        engine_.Frame(step);
+        ++stepped_;
+        ++ran;
+    }
+    return ran;
+}
+
 int HeadlessBackend::Advance(double seconds) {
     if (!(seconds > 0.0)) return 0;
     int rate = engine_.clock.targetFrameRate > 0 ? engine_.clock.targetFrameRate : 60;
@@ -16,23 +37,33 @@ int HeadlessBackend::Advance(double seconds) {
     // Frames are counted against the exact rate (the float step is a hair longer than 1/60),
     // so that 0.5 s at 60 fps is 30 frames.
     auto frames = static_cast<std::int64_t>(std::floor(carry_ * rate + 1e-6));
-    int ran = 0;
-    for (std::int64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) {
-        engine_.Frame(FrameStep());
-        ++ran;
-    }
+    const std::int64_t ran = Run(frames);
     carry_ -= static_cast<double>(frames) / rate;
     if (carry_ < 0.0) carry_ = 0.0;
-    return ran;
+    return static_cast<int>(ran);
 }
 
 int HeadlessBackend::RunFrames(int n) {
-    int ran = 0;
-    for (int i = 0; i < n && !engine_.QuitRequested(); ++i) {
+    return static_cast<int>(Run(n));
+}
+
+int HeadlessBackend::RunToDue(int maxFrames) {
+    if (maxFrames <= 0 || engine_.QuitRequested()) return 0;
+    std::int64_t ran = 0;
+    if (jumpTime) {
+        const std::int64_t quiet = engine_.FramesBeforeDue(FrameStep(), maxFrames);
+        if (quiet > 0) {
+            engine_.SkipFrames(quiet, FrameStep());
+            skipped_ += quiet;
+            ran = quiet;
+        }
+    }
+    if (ran < maxFrames && !engine_.QuitRequested()) {
         engine_.Frame(FrameStep());
+        ++stepped_;
         ++ran;
     }
-    return ran;
+    return static_cast<int>(ran);
 }
 
 }  // namespace ashgrove

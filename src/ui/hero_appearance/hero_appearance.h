@@ -43,7 +43,10 @@ class HeroAppearance {
 // The five heroes' figures and appearances, owned by a scene node.
 class HeroAppearances final : public Behaviour {
   public:
-    HeroAppearances(Engine& engine, Node* node) : Behaviour(engine, node) { enabled = false; }
+    HeroAppearances(Engine& engine, Node* node) : Behaviour(engine, node) {
+        enabled = false;
+        cosmetic = true;  // no per-frame step
+    }
     void Update(float) override {}
 
     // Refresh of hero 1 to 5; other numbers do nothing.

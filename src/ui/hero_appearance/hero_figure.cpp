@@ -50,6 +50,7 @@ const char* HeroFigure::LayerName(FigureLayer layer) {
 
 HeroFigure::HeroFigure(Engine& engine, Node* node, const std::string& bodySprite)
     : Behaviour(engine, node) {
+    cosmetic = true;  // the pose of the figure's pictures, which take no taps
     if (node == nullptr) return;
     node->size = {120.0f, 120.0f};
     Node& pose = node->AddChild("Pose");

@@ -62,12 +62,29 @@ void Fader::Update(float deltaTime) {
         RunOnce(callback);
         return;
     }
+    Advance(deltaTime);
+}
+
+void Fader::Advance(float deltaTime) {
     ApplyAlpha(LerpClamped(startAlpha, endAlpha, t));
     t = AdvanceProgress(t, deltaTime, dur);
     if (t >= 1.0f) {
         ApplyAlpha(endAlpha);
         finished = true;
     }
+}
+
+// The fader takes every tap while it is shown, whatever its alpha: only its end is due.
+std::int64_t Fader::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (finished) return 0;
+    return ProgressFramesBefore(t, deltaTime, dur, true, horizon);
+}
+
+void Fader::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0 || finished) return;
+    // Every frame but the last only moves t on; the last one is the frame itself.
+    t = AdvanceProgressFrames(t, deltaTime, dur, frames - 1);
+    Advance(deltaTime);
 }
 
 // --- FadeMove ---
@@ -99,6 +116,17 @@ void FadeMove::Update(float deltaTime) {
     t = AdvanceProgress(t, deltaTime, duration);
     Place(showing ? t : 1.0f - t);
     if (t > 1.0f) Finish();
+}
+
+std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void FadeMove::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
 }
 
 void FadeMove::Finish() {
@@ -140,6 +168,17 @@ void FadeScale::Update(float deltaTime) {
     t = AdvanceProgress(t, deltaTime, duration);
     Apply(showing ? t : 1.0f - t);
     if (t > 1.0f) Finish();
+}
+
+std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void FadeScale::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
 }
 
 void FadeScale::Finish() {
@@ -192,6 +231,22 @@ void FadeScaleMove::Go(bool show, Vec3 dest, std::function<void()> cb) {
 
 void FadeScaleMove::Update(float deltaTime) {
     t = AdvanceProgress(t, deltaTime, duration);
+    Place();
+    if (t > 1.0f) Finish();
+}
+
+std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void FadeScaleMove::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
+}
+
+void FadeScaleMove::Place() {
     float p = showing ? t : 1.0f - t;
     float k = t < 1.0f ? t : 1.0f;
     float bx = origPos.x + (destPos.x - origPos.x) * k;
@@ -199,7 +254,6 @@ void FadeScaleMove::Update(float deltaTime) {
     pos = {moveCurveX.Evaluate(p) * bx, moveCurveY.Evaluate(p) * by, 0.0f};
     if (Node* n = rt.get()) n->localPosition = pos;
     ApplyScaleAndAlpha(p);
-    if (t > 1.0f) Finish();
 }
 
 void FadeScaleMove::Finish() {

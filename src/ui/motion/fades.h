@@ -2,7 +2,9 @@
 // Fading components: the full-screen Fader (also the input blocker), FadeMove (floating
 // numbers and banners), FadeScale (popping windows and buttons) and FadeScaleMove (cards that
 // fly out of a list and back). Each runs per frame while switched on and switches itself off
-// at the end of its motion.
+// at the end of its motion. For the time jump each knows the frame its motion ends in, and
+// lets the frames before it pass at once unless the motion could move a tap target.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,6 +31,8 @@ class Fader : public Behaviour {
     void BlockInput();
     void UnblockInput();
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     float startAlpha = 0.0f;
     float alpha = 0.0f;
@@ -42,6 +46,7 @@ class Fader : public Behaviour {
 
   private:
     void Show(bool shown);
+    void Advance(float deltaTime);
     void ApplyAlpha(float a);
 };
 
@@ -54,6 +59,8 @@ class FadeMove : public Behaviour {
     // it shown.
     void Go(bool show);
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     Curve moveCurveX = Curve::Constant(0.0f);
     Curve moveCurveY = Curve::Linear();
@@ -83,6 +90,8 @@ class FadeScale : public Behaviour {
     // Hiding switches `contents` off at the end; the callback runs after the end either way.
     void Go(bool show, std::function<void()> callback = {});
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     Curve scaleCurve = Curve::Linear();
     float duration = 0.3f;
@@ -114,6 +123,8 @@ class FadeScaleMove : public Behaviour {
     // last show started, whatever `destPos` says.
     void Go(bool show, Vec3 destPos, std::function<void()> callback = {});
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     Curve moveCurveX = Curve::Constant(1.0f);
     Curve moveCurveY = Curve::Constant(1.0f);
@@ -136,6 +147,7 @@ class FadeScaleMove : public Behaviour {
     std::function<void()> callback;
 
   private:
+    void Place();
     void ApplyScaleAndAlpha(float p);
     void Finish();
     Vec3 shownFrom_;

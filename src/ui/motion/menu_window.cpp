@@ -5,6 +5,7 @@
 namespace ashgrove {
 
 MenuWindow::MenuWindow(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step: its timing is a step chain
     enabled = false;
 }
 

@@ -20,6 +20,42 @@ float AdvanceProgress(float t, float deltaTime, float duration) {
     return t + deltaTime / duration;
 }
 
+std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool reachOne,
+                                  std::int64_t horizon) {
+    for (std::int64_t k = 0; k < horizon; ++k) {
+        t = AdvanceProgress(t, deltaTime, duration);
+        if (reachOne ? t >= 1.0f : t > 1.0f) return k;
+        // Nothing moves on: the progress never passes 1 (a frame without time).
+        if (k == 0 && !(deltaTime > 0.0f) && duration > 0.0f) return horizon;
+    }
+    return horizon;
+}
+
+float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames) {
+    for (std::int64_t k = 0; k < frames; ++k) t = AdvanceProgress(t, deltaTime, duration);
+    return t;
+}
+
+bool SubtreeTakesTaps(const Node* node) {
+    if (!node || !node->ActiveSelf()) return false;
+    if (node->button()) return true;
+    if (const Image* img = node->image(); img && img->enabled && img->raycastTarget) return true;
+    if (const Text* txt = node->text(); txt && txt->enabled && txt->raycastTarget) return true;
+    for (const auto& child : node->Children()) {
+        if (SubtreeTakesTaps(child.get())) return true;
+    }
+    return false;
+}
+
+bool AlphaDecidesTaps(const std::vector<NodeRef>& images) {
+    for (const NodeRef& ref : images) {
+        const Node* n = ref.get();
+        const Image* img = n ? n->image() : nullptr;
+        if (img && img->raycastTarget && img->alphaHitThreshold > 0.0f) return true;
+    }
+    return false;
+}
+
 void RunOnce(std::function<void()>& slot) {
     auto fn = std::move(slot);
     slot = nullptr;

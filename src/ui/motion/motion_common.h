@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the motion components: the alpha rule of the faded lists and the step of a
 // 0..1 progress.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,18 @@ void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef
 // t + deltaTime / duration. A duration of 0 or less ends at once (returns 2) instead of
 // dividing by zero, which would leave t NaN, and never ending, on a frame without time.
 float AdvanceProgress(float t, float deltaTime, float duration);
+
+// For the time jump: how many frames may pass before the frame in which t, advanced by
+// AdvanceProgress each frame, passes 1 (t > 1, or t >= 1 with `reachOne`); at most `horizon`.
+std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool reachOne,
+                                  std::int64_t horizon);
+// `frames` steps of AdvanceProgress, bit for bit.
+float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames);
+// True when moving, scaling or fading this subtree could change where a tap lands: one of its
+// active nodes takes taps (a button, or a picture or text that catches them).
+bool SubtreeTakesTaps(const Node* node);
+// True when changing the alpha of these pictures could change whether they take taps.
+bool AlphaDecidesTaps(const std::vector<NodeRef>& images);
 
 // Runs a one-shot callback and empties its slot first, so that the callback may start the
 // component again with a new one.

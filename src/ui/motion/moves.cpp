@@ -40,6 +40,18 @@ void MenuMoveTo::Update(float deltaTime) {
     if (t > 1.0f) Finish();
 }
 
+std::int64_t MenuMoveTo::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(rt.get())) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void MenuMoveTo::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    // Every frame but the last only moves t on; the last one is the frame itself.
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
+}
+
 void MenuMoveTo::Finish() {
     enabled = false;
     pos = showing ? endPos : startPos;
@@ -98,6 +110,17 @@ void Move::Update(float deltaTime) {
     }
 }
 
+std::int64_t Move::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(node())) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void Move::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
+}
+
 // --- MoveTowardsObject ---
 
 MoveTowardsObject::MoveTowardsObject(Engine& engine, Node* node) : Behaviour(engine, node) {
@@ -143,28 +166,82 @@ void MoveTowardsObject::Go(const std::string& spriteName, const Node& source,
 void MoveTowardsObject::Update(float deltaTime) {
     if (!moveFinished) {
         t += deltaTime * speedKoef;
-        pos = LerpClamped(startPos, endPos, t);
-        if (Node* m = movedTransform.get()) {
-            m->SetWorldPosition(pos);
-            m->rotation.z += 10.0f;
-        }
-        if (fadeEffect) {
-            if (Node* s = sprite.get()) s->AddImage().color.a = t < 1.0f ? 1.0f - t : 0.0f;
-        }
+        Fly();
         if (t > 1.0f) {
             moveFinished = true;
             SetActiveIfAlive(movedTransform, false);
             if (callback) callback(value);
         }
     }
-    if (!PSfinished) {
-        Node* fx = effectPS.get();
-        PSfinished = !fx || !fx->particles() || !fx->particles()->IsPlaying();
-    }
+    if (!PSfinished) PSfinished = TrailStopped();
     if (moveFinished && PSfinished) {
         enabled = false;
         if (node()) node()->SetActive(false);
     }
+}
+
+void MoveTowardsObject::Fly() {
+    pos = LerpClamped(startPos, endPos, t);
+    if (Node* m = movedTransform.get()) {
+        m->SetWorldPosition(pos);
+        m->rotation.z += 10.0f;
+    }
+    if (fadeEffect) {
+        if (Node* s = sprite.get()) s->AddImage().color.a = t < 1.0f ? 1.0f - t : 0.0f;
+    }
+}
+
+// A trail on a hidden part (the moved part hides when it lands) cannot play on: it counts as
+// stopped, and is stopped, instead of keeping the component running for ever.
+bool MoveTowardsObject::TrailStopped() {
+    Node* fx = effectPS.get();
+    Particles* ps = fx ? fx->particles() : nullptr;
+    if (!ps || !ps->IsPlaying()) return true;
+    if (fx->ActiveInHierarchy()) return false;
+    ps->Stop();
+    return true;
+}
+
+// The landing runs the callback and the end switches the component off: both are due. The
+// moved part takes no taps, so the frames of the flight itself may pass at once.
+std::int64_t MoveTowardsObject::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (SubtreeTakesTaps(movedTransform.get())) return 0;
+    if (moveFinished) {
+        const Node* fx = effectPS.get();
+        const Particles* ps = fx ? fx->particles() : nullptr;
+        if (PSfinished || !ps || !ps->IsPlaying() || !fx->ActiveInHierarchy()) return 0;
+        // Seen stopped by the update of the frame after the one whose particle step stops it.
+        return ps->AdvancesUntilStopped(deltaTime, horizon);
+    }
+    float tt = t;
+    for (std::int64_t k = 0; k < horizon; ++k) {
+        tt += deltaTime * speedKoef;
+        if (tt > 1.0f) return k;
+        if (!(deltaTime * speedKoef > 0.0f)) return horizon;
+    }
+    return horizon;
+}
+
+void MoveTowardsObject::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    if (!moveFinished) {
+        // The part turns by 10 degrees a frame: the same sums as stepping, then one placing.
+        Node* m = movedTransform.get();
+        for (std::int64_t k = 0; k + 1 < frames; ++k) {
+            t += deltaTime * speedKoef;
+            if (m) m->rotation.z += 10.0f;
+        }
+    }
+    // A trail that stops during the skipped frames is seen stopped by the last one's update,
+    // as it would be after the particle steps of the frames before it.
+    if (!PSfinished) {
+        const Node* fx = effectPS.get();
+        const Particles* ps = fx ? fx->particles() : nullptr;
+        if (ps && fx->ActiveInHierarchy() && ps->AdvancesUntilStopped(deltaTime, frames) < frames) {
+            PSfinished = true;
+        }
+    }
+    Update(deltaTime);
 }
 
 // --- LocationsMove ---
@@ -208,6 +285,7 @@ void LocationsMove::Update(float deltaTime) {
 // --- FloatingMarker ---
 
 FloatingMarker::FloatingMarker(Engine& engine, Node* node) : Behaviour(engine, node), rt(node) {
+    cosmetic = true;  // icons that float or swing take no taps
     enabled = false;
 }
 
@@ -259,6 +337,7 @@ void FloatingMarker::Update(float deltaTime) {
 
 FX_Track_Player::FX_Track_Player(Engine& engine, Node* node, Node* followed)
     : Behaviour(engine, node), myTransform(node) {
+    cosmetic = true;  // an effect following a figure
     target = NodeRef(followed ? followed : engine.Root().FindWithTag("Player"));
 }
 

@@ -2,6 +2,7 @@
 // Moving components: panels sliding on and off screen (MenuMoveTo, Move), the tile grid
 // panel (LocationsMove), treasure flying to the HUD (MoveTowardsObject), floating and swinging
 // icons (FloatingMarker) and an effect that follows the hero (FX_Track_Player).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,8 @@ class MenuMoveTo : public Behaviour {
     void Go(bool show);
     bool Shown() const { return shown; }
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     Curve motionCurveX = Curve::Linear();
     Curve motionCurveY = Curve::Linear();
@@ -50,6 +53,8 @@ class Move : public Behaviour {
 
     void Go(bool show, float duration);
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     Curve motionCurveX = Curve::Linear();
     Curve motionCurveY = Curve::Linear();
@@ -79,6 +84,8 @@ class MoveTowardsObject : public Behaviour {
     void Go(const std::string& spriteName, const Node& source, const Node& destination, int value,
             std::function<void(int)> callback, bool fadeEffect, bool playPS, float speed);
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     NodeRef movedTransform;
     NodeRef sprite;    // the node whose image shows the flying picture
@@ -96,6 +103,10 @@ class MoveTowardsObject : public Behaviour {
     bool playPS = false;
     bool PSfinished = false;
     bool moveFinished = false;
+
+  private:
+    void Fly();
+    bool TrailStopped();
 };
 
 class LocationsMove : public Behaviour {

@@ -6,6 +6,7 @@ namespace ashgrove {
 
 ParticleController::ParticleController(Engine& engine, Node* node, Node* system)
     : Behaviour(engine, node), ps(system ? system : node) {
+    cosmetic = true;  // which effect of a pool plays is a look
     enabled = false;
     engine.scheduler.Steps(*this).Wait(1.0f).Then([this] {
         if (Particles* p = System(); p && p->IsPlaying()) p->Stop();
@@ -46,6 +47,7 @@ void ParticleController::Update(float) {
 ParticlesManager* ParticlesManager::instance = nullptr;
 
 ParticlesManager::ParticlesManager(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     instance = this;
 }
 

@@ -6,6 +6,7 @@ namespace ashgrove {
 
 TransformShake::TransformShake(Engine& engine, Node* node)
     : Behaviour(engine, node), shakeObject(node) {
+    cosmetic = true;  // offsets of a fraction of a unit, from the cosmetic draws
     enabled = false;
 }
 
@@ -41,6 +42,7 @@ void TransformShake::Update(float deltaTime) {
 }
 
 Shake::Shake(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // offsets from the cosmetic draws, on a figure
     enabled = false;
 }
 

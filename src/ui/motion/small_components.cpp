@@ -6,6 +6,7 @@
 namespace ashgrove {
 
 WarningNotification::WarningNotification(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     enabled = false;
 }
 
@@ -21,6 +22,7 @@ void WarningNotification::Hide() {
 }
 
 RigidWonder::RigidWonder(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // a decoration drifting
     Pick();
 }
 
@@ -39,6 +41,7 @@ void RigidWonder::Update(float deltaTime) {
 }
 
 AspectCamera::AspectCamera(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // no per-frame step
     enabled = false;
     Apply(engine.screenSize);
 }
@@ -60,6 +63,7 @@ void AspectCamera::Apply(Vec2 screen) {
 
 SetAlphaThreshold::SetAlphaThreshold(Engine& engine, Node* node, Node* picture)
     : Behaviour(engine, node), image(picture ? picture : node) {
+    cosmetic = true;  // no per-frame step
     enabled = false;
     Apply();
 }

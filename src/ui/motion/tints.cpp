@@ -56,9 +56,23 @@ void TweenColor::Update(float deltaTime) {
     RunOnce(onFinish);
 }
 
+// The turn from one direction to the other and the end are due; the colours in between are
+// looks, unless a coloured picture takes taps only above an alpha.
+std::int64_t TweenColor::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (AlphaDecidesTaps(coloredImages)) return 0;
+    return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
+}
+
+void TweenColor::SkipFrames(std::int64_t frames, float deltaTime) {
+    if (frames <= 0) return;
+    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    Update(deltaTime);
+}
+
 // --- ImageSwitcher ---
 
 ImageSwitcher::ImageSwitcher(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // chasing light colours
     enabled = false;
 }
 
@@ -91,7 +105,9 @@ void ImageSwitcher::Update(float deltaTime) {
 
 // --- MultiImageButton ---
 
-MultiImageButton::MultiImageButton(Engine& engine, Node* node) : Behaviour(engine, node) {}
+MultiImageButton::MultiImageButton(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;  // button tints
+}
 
 Color MultiImageButton::StateColor(const ColorBlock& colors, SelectionState state) {
     switch (state) {

@@ -2,6 +2,7 @@
 // Colour components: TweenColor (the low-HP flash and other tints, there and back or one way),
 // ImageSwitcher (chasing lights) and MultiImageButton (a button whose state colour tints
 // several graphics together).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ class TweenColor : public Behaviour {
     // 1: start to end colour; 2: end to start colour.
     void GoTween(int direction);
     void Update(float deltaTime) override;
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override;
+    void SkipFrames(std::int64_t frames, float deltaTime) override;
 
     float duration = 0.05f;
     Color startColor = Color::White();

@@ -47,7 +47,7 @@ void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
         const bool inRun = game != nullptr && game->Started() && !game->enabled;
         if (!inRun) pause.RunEnded();
         b->SetActive(inRun && !pause.IsShown() && !pause.Leaving());
-    });
+    }, UpdateHook::Kind::follows);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ SoundManager& BuildSoundManager(Engine& engine, Node& sceneRoot, AudioDevice& de
     sound.channelTags = &tags;
     AssignSoundBank(sound, bank);
     sound.saveOptions = [] { LoadSave::SaveOptions(true); };
-    node.AddBehaviour<UpdateHook>(engine, [&sound](float dt) { sound.Update(dt); });
+    node.AddBehaviour<UpdateHook>(
+        engine, [&sound](float dt) { sound.Update(dt); }, UpdateHook::Kind::looks);
     engine.uiTapSound = [&sound] { sound.PlayUITapSound(); };
     return sound;
 }

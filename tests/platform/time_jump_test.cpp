@@ -1,0 +1,265 @@
+// The headless time jump: frames in which nothing is due pass at once, and everything the
+// rules see (frame numbers, frame time, real time, the ends of waits, queued tasks, particle
+// time) comes out exactly as when every frame is stepped.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+
+namespace ashgrove {
+namespace {
+
+// What a step saw when it ran: the frame and both clocks, compared bit for bit.
+struct Seen {
+    std::int64_t frame;
+    double time;
+    double realTime;
+    bool operator==(const Seen&) const = default;
+};
+
+// A behaviour that must see every frame: it counts them.
+class FrameCounter final : public Behaviour {
+  public:
+    using Behaviour::Behaviour;
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+
+// A behaviour that changes only looks: the jump may run it coarsely.
+class Decoration final : public Behaviour {
+  public:
+    Decoration(Engine& engine, Node* node) : Behaviour(engine, node) { cosmetic = true; }
+    void Update(float deltaTime) override {
+        ++updates;
+        shownFor += deltaTime;
+    }
+    int updates = 0;
+    float shownFor = 0.0f;
+};
+
+// A countdown that knows its end: t -= deltaTime each frame, due when it reaches 0.
+class Countdown final : public Behaviour {
+  public:
+    Countdown(Engine& engine, Node* node, float seconds, std::function<void()> done)
+        : Behaviour(engine, node), left(seconds), done_(std::move(done)) {}
+    void Update(float deltaTime) override {
+        left -= deltaTime;
+        if (left <= 0.0f) {
+            enabled = false;
+            done_();
+        }
+    }
+    std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const override {
+        float l = left;
+        for (std::int64_t k = 0; k < horizon; ++k) {
+            l -= deltaTime;
+            if (l <= 0.0f) return k;
+        }
+        return horizon;
+    }
+    void SkipFrames(std::int64_t frames, float deltaTime) override {
+        for (std::int64_t k = 0; k < frames; ++k) left -= deltaTime;
+    }
+    float left;
+
+  private:
+    std::function<void()> done_;
+};
+
+// One engine with a setup applied, advanced in the given pieces with the jump on or off.
+struct Played {
+    std::vector<Seen> seen;
+    std::int64_t stepped = 0;
+    std::int64_t frames = 0;
+};
+
+using Setup = std::function<void(Engine&, HeadlessBackend&, std::vector<Seen>&)>;
+
+Played Play(bool jump, const Setup& setup, const std::vector<double>& advances) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = jump;
+    Played played;
+    setup(engine, backend, played.seen);
+    for (double seconds : advances) backend.Advance(seconds);
+    played.stepped = backend.SteppedFrames();
+    played.frames = engine.clock.FrameCount();
+    return played;
+}
+
+std::function<void()> Mark(Engine& engine, std::vector<Seen>& seen) {
+    return [&engine, &seen] {
+        seen.push_back({engine.clock.FrameCount(), engine.clock.Time(), engine.clock.RealTime()});
+    };
+}
+
+void ExpectSameAndFewerSteps(const Setup& setup, const std::vector<double>& advances,
+                             std::size_t marks) {
+    const Played stepped = Play(false, setup, advances);
+    const Played jumped = Play(true, setup, advances);
+    EXPECT_EQ(jumped.seen, stepped.seen);
+    EXPECT_EQ(jumped.seen.size(), marks);
+    EXPECT_EQ(jumped.frames, stepped.frames);
+    EXPECT_EQ(stepped.stepped, stepped.frames);
+    EXPECT_LT(jumped.stepped, stepped.stepped / 4) << "the jump should step few frames";
+}
+
+TEST(TimeJump, StepChainsWithWaitsEndOnTheSameFramesAndTimes) {
+    // Lengths whose float sums land a hair short of or over a frame boundary.
+    ExpectSameAndFewerSteps(
+        [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+            e.scheduler.Steps()
+                .Wait(0.5f)
+                .Then(Mark(e, seen))
+                .Wait(0.7f)
+                .Then(Mark(e, seen))
+                .Wait(1.35f)
+                .Then(Mark(e, seen))
+                .Wait(0.01f)
+                .Then(Mark(e, seen))
+                .Wait(3.0f)
+                .Then(Mark(e, seen));
+            e.scheduler.Steps().Wait(2.2f).Then(Mark(e, seen)).Wait(0.25f).Then(Mark(e, seen));
+        },
+        {0.3, 4.0, 0.05, 2.0}, 7);
+}
+
+TEST(TimeJump, RealtimeWaitsCountRealTimeWhileTheGameRunsSlowly) {
+    ExpectSameAndFewerSteps(
+        [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+            e.clock.timeScale = 0.37f;
+            e.scheduler.Steps().WaitRealtime(1.1f).Then(Mark(e, seen)).Wait(0.9f).Then(
+                Mark(e, seen));
+            e.scheduler.Steps().Wait(1.1f).Then(Mark(e, seen));
+        },
+        {10.0}, 3);
+}
+
+TEST(TimeJump, BehaviourThatCannotTellItsDueTimeIsSteppedEveryFrame) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = true;
+    Node& node = engine.Root().AddChild("Counter");
+    auto& counter = node.AddBehaviour<FrameCounter>(engine);
+    backend.Advance(1.0);
+    EXPECT_EQ(counter.updates, 60);
+    EXPECT_EQ(backend.SteppedFrames(), 60);
+    // Switched off or hidden, it no longer holds the jump back.
+    counter.enabled = false;
+    backend.Advance(1.0);
+    node.SetActive(false);
+    counter.enabled = true;
+    backend.Advance(1.0);
+    EXPECT_EQ(counter.updates, 60);
+    EXPECT_EQ(backend.SteppedFrames(), 60);
+    EXPECT_EQ(engine.clock.FrameCount(), 180);
+}
+
+TEST(TimeJump, CosmeticBehaviourSkipsFramesButKeepsTheTime) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = true;
+    auto& deco = engine.Root().AddChild("Deco").AddBehaviour<Decoration>(engine);
+    backend.Advance(2.0);
+    EXPECT_EQ(backend.SteppedFrames(), 0);
+    EXPECT_LT(deco.updates, 3);
+    EXPECT_NEAR(deco.shownFor, 2.0f, 1e-4f);
+    EXPECT_EQ(engine.clock.FrameCount(), 120);
+}
+
+TEST(TimeJump, BehaviourThatTellsItsDueFrameRunsOnItAsWhenStepped) {
+    ExpectSameAndFewerSteps(
+        [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+            e.Root().AddChild("Timer").AddBehaviour<Countdown>(e, 1.3f, Mark(e, seen));
+        },
+        {3.0}, 1);
+}
+
+TEST(TimeJump, QueuedTaskRunsInTheNextFrameEitherWay) {
+    ExpectSameAndFewerSteps(
+        [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+            // A step posts to the queue; the task must run in the frame after, not later.
+            e.scheduler.Steps().Wait(0.8f).Then([&e, &seen] {
+                Mark(e, seen)();
+                e.queue.Post(Mark(e, seen));
+            });
+            e.queue.Post(Mark(e, seen));
+        },
+        {2.0}, 3);
+    // Posted between frames, as another thread's completion would be.
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = true;
+    backend.Advance(0.5);
+    std::int64_t ranIn = -1;
+    engine.queue.Post([&] { ranIn = engine.clock.FrameCount(); });
+    backend.Advance(0.5);
+    EXPECT_EQ(ranIn, 31);
+}
+
+TEST(TimeJump, ParticlesStopOnTheSameFrameAndOnlyOnActiveNodes) {
+    auto setup = [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+        Node& shown = e.Root().AddChild("Shown");
+        Particles& ps = shown.AddParticles();
+        ps.duration = 0.45f;
+        ps.Play();
+        Node& hidden = e.Root().AddChild("Hidden");
+        hidden.SetActive(false);
+        Particles& held = hidden.AddChild("Effect").AddParticles();
+        held.Play();
+        // Looks at the effects every 0.1 s, as a rule reading them would.
+        auto look = [&e, &seen, &ps, &held] {
+            if (!ps.IsPlaying() && seen.empty()) Mark(e, seen)();
+            if (!held.IsPlaying()) seen.push_back({-1, 0.0, 0.0});
+        };
+        StepBuilder steps = e.scheduler.Steps();
+        for (int i = 0; i < 10; ++i) steps.Wait(0.1f).Then(look);
+    };
+    ExpectSameAndFewerSteps(setup, {1.5}, 1);
+}
+
+TEST(TimeJump, BackKeyPressIsSteppedInTheNextFrame) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = true;
+    bool seen = false;
+    std::int64_t at = -1;
+    auto& watcher = engine.Root().AddChild("Back").AddBehaviour<UpdateHook>(
+        engine, [&](float) {
+            if (engine.input.BackPressedThisFrame()) {
+                seen = true;
+                at = engine.clock.FrameCount();
+            }
+        },
+        UpdateHook::Kind::follows);
+    backend.Advance(0.5);
+    engine.input.PressBack();
+    backend.Advance(0.5);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(at, 31);
+    EXPECT_LT(backend.SteppedFrames(), 5);
+    (void)watcher;
+}
+
+TEST(TimeJump, RunToDueStopsAtTheDueFrameOrTheLimit) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = true;
+    std::int64_t at = -1;
+    engine.scheduler.Steps().Wait(0.5f).Then([&] { at = engine.clock.FrameCount(); });
+    EXPECT_EQ(backend.RunToDue(10), 10);
+    EXPECT_EQ(at, -1);
+    EXPECT_EQ(backend.RunToDue(1000), 20);
+    EXPECT_EQ(at, 30);
+    EXPECT_EQ(backend.SteppedFrames(), 1);
+    backend.jumpTime = false;
+    EXPECT_EQ(backend.RunToDue(1000), 1);
+    EXPECT_EQ(backend.RunToDue(0), 0);
+}
+
+}  // namespace
+}  // namespace ashgrove
