@@ -105,6 +105,21 @@ TEST_F(SpellTest, EachHeroSpellSetsItsTurnsShowsItsMessageAndEmptiesTheTile) {
     }
 }
 
+TEST_F(SpellTest, EveryShippedSpellsSoundAndEffectsAreInTheScene) {
+    StartRun(1);
+    const SpecialEncountersManager& scene = *SpecialEncountersManager::instance;
+    ASSERT_FALSE(AreaManager::instance->spells.empty());
+    for (const Spell& spell : AreaManager::instance->spells) {
+        SCOPED_TRACE(spell.spellName);
+        if (!spell.sound.empty()) {
+            EXPECT_NE(scene.SpellSound(spell.sound), nullptr) << spell.sound;
+        }
+        for (const std::string& effect : spell.effectPS) {
+            EXPECT_NE(scene.SpellEffect(effect), nullptr) << effect;
+        }
+    }
+}
+
 TEST_F(SpellTest, TheBombHitsTheMonstersWithinTwoTilesOnly) {
     StartRun(1);
     Location* bomb = PlaceSpell("Bomb");
