@@ -20,7 +20,9 @@ Particles* ParticlesOf(const NodeRef& ref) {
 
 }  // namespace
 
-SandStormEffect::SandStormEffect(Engine& engine, Node* node) : Behaviour(engine, node) {}
+SandStormEffect::SandStormEffect(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;
+}
 
 void SandStormEffect::Start() {
     if (started_) return;
@@ -67,7 +69,9 @@ void SandStormEffect::Update(float deltaTime) {
     if (startWithMenu && MenuShown()) PlayEffect();
 }
 
-Cloud::Cloud(Engine& engine, Node* node) : Behaviour(engine, node) {}
+Cloud::Cloud(Engine& engine, Node* node) : Behaviour(engine, node) {
+    cosmetic = true;
+}
 
 void Cloud::NewPass(float x) {
     auto& rng = Random::Cosmetic();

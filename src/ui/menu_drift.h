@@ -11,7 +11,8 @@ namespace ashgrove {
 // tile 96 pixels wide, so one world unit is 96 canvas pixels.
 inline constexpr float kDriftWorldUnit = 96.0f;
 
-// Cosmetic: draws from the cosmetic stream only and changes nothing the rules read.
+// Cosmetic (the flag is set): draws from the cosmetic stream only and changes nothing the rules
+// read, so the headless time jump may run it coarsely.
 class SandStormEffect final : public Behaviour {
   public:
     static constexpr float speed = 0.1f;  // of the way a second: ten seconds a sweep
@@ -42,8 +43,8 @@ class SandStormEffect final : public Behaviour {
     float restLeft_ = 0.0f;
 };
 
-// Cosmetic: draws from the cosmetic stream only and changes nothing the rules read.
-// Its numbers are canvas pixels of the parent's space: it wraps once past x 400.
+// Cosmetic (the flag is set), as the storm. Its numbers are canvas pixels of the parent's
+// space: it wraps once past x 400.
 class Cloud final : public Behaviour {
   public:
     static constexpr float wrapX = 400.0f;

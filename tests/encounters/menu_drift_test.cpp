@@ -48,6 +48,7 @@ class DriftTest : public ::testing::Test {
 
 TEST_F(DriftTest, TheStormSweepsForTenSecondsOnlyWhileTheMenuIsShownThenSweepsAgain) {
     SandStormEffect& storm = AddStorm();
+    EXPECT_TRUE(storm.cosmetic);
     Frames(2);
     menu.isShown = false;
     storm.PlayEffect();
@@ -107,6 +108,7 @@ TEST_F(DriftTest, ACloudDriftsRightAndComesRoundFromTheLeft) {
     Node& node = engine.Root().AddChild("Cloud");
     node.localPosition = {380.0f, 0.0f, 0.0f};
     Cloud& cloud = node.AddBehaviour<Cloud>(engine);
+    EXPECT_TRUE(cloud.cosmetic);
     Frames(2);
     EXPECT_GE(cloud.speed, 10.0f);
     EXPECT_LE(cloud.speed, 20.0f);
