@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "progression/rewards_manager.h"
 #include "ui/layouts/combat_layout.h"
+#include "ui/layouts/monster_figure.h"
 #include "ui/motion/fades.h"
 
 namespace ashgrove {
@@ -46,8 +47,8 @@ void OnClick(const NodeRef& button, std::function<void()> action) {
 void WireMonsters(Engine& engine, Node& root, const CombatNodes& nodes) {
     auto& monsters = root.AddBehaviour<MonstersManager>(engine);
     monsters.monstersRoot = nodes.monstersRoot;
-    monsters.buildFigure = [](Node& parent, const Monster& tmpl) -> Node& {
-        return BuildMonsterFigure(parent, tmpl);
+    monsters.buildFigure = [&engine](Node& parent, const Monster& tmpl) -> Node& {
+        return BuildMonsterFigure(engine, parent, tmpl);
     };
     monsters.hitInfo.resize(nodes.hitInfos.size());
     for (std::size_t i = 0; i < nodes.hitInfos.size(); ++i) {

@@ -11,7 +11,7 @@ namespace ashgrove {
 
 // The authored offsets and speeds of the fight and the rewards are in scene units of one tile;
 // the canvas lays a tile out at this many canvas units.
-inline constexpr float kSceneUnit = 96.0f;
+inline constexpr float kSceneUnit = 88.0f;
 
 class FadeMove;
 

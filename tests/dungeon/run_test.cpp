@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/fight_manager.h"
+#include "combat/hit_info.h"
 #include "combat/player.h"
 #include "core/content.h"
 #include "core/game_manager.h"
@@ -119,7 +120,7 @@ TEST_F(RunTest, TileSetDungeonShiftsTheHeroByTheSetsOffset) {
     const Node* anchor = player.playerRT.get();
     ASSERT_TRUE(figure != nullptr && anchor != nullptr);
     EXPECT_NEAR(figure->WorldPosition().y - anchor->WorldPosition().y,
-                set->PlayerInGameOffset.y * 96.0f, 0.01f);
+                set->PlayerInGameOffset.y * kSceneUnit, 0.01f);
 }
 
 }  // namespace

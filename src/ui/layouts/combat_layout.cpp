@@ -169,20 +169,6 @@ void BuildWindows(Engine& engine, Node& root, CombatNodes& out) {
 
 }  // namespace
 
-Node& BuildMonsterFigure(Node& parent, const Monster& tmpl) {
-    Node& figure = parent.AddChild("Monster" + std::to_string(tmpl.monsterIndex));
-    figure.size = {90.0f, 90.0f};
-    figure.AddImage().sprite = tmpl.monsterSprite;
-    Animator& anim = figure.AddAnimator();
-    anim.AddState("idle");
-    anim.AddState("hurt");
-    anim.AddState("dead");
-    if (!tmpl.attackAnimationName.empty()) anim.AddState(tmpl.attackAnimationName);
-    anim.AddTransition("", "hurt1", "hurt");
-    anim.AddTransition("", "dead", "dead");
-    return figure;
-}
-
 CombatNodes BuildCombatLayout(Engine& engine, Node& gameSceneRoot) {
     CombatNodes out;
     Node& root = gameSceneRoot.AddChild("Combat");

@@ -15,7 +15,6 @@ class MenuWindow;
 class MoveTowardsObject;
 class TransformShake;
 class TweenColor;
-struct Monster;
 
 struct CombatNodes {
     NodeRef root;
@@ -44,8 +43,5 @@ inline constexpr int kHitInfoPoolSize = 10;
 inline constexpr int kPickIconPoolSize = 6;
 
 CombatNodes BuildCombatLayout(Engine& engine, Node& gameSceneRoot);
-// A monster figure under `parent`: its picture and the animations "idle", "hurt", "dead" and
-// its attack clip, with the triggers "hurt1" and "dead".
-Node& BuildMonsterFigure(Node& parent, const Monster& tmpl);
 
 }  // namespace ashgrove

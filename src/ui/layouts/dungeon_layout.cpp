@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "ui/layouts/hud_stats_layout.h"
 #include "ui/motion/fades.h"
 #include "ui/motion/menu_window.h"
 #include "ui/motion/moves.h"
@@ -169,14 +170,16 @@ void BuildInGameMenu(Engine& engine, Node& parent, DungeonObjects& objects) {
     hud.dungBgr = AddImageNode(back, "DungBgr", {kCanvasWidth, kCanvasHeight}, "", true);
     hud.upperBgr = AddImageNode(back, "UpperBgr", {kCanvasWidth, 200.0f}, "", true);
     hud.upperBgr->localPosition = {0.0f, 380.0f, 0.0f};
-    hud.topBgr = &SlidingPanel(engine, root, "TopBgr", {kCanvasWidth, 120.0f}, {0.0f, 420.0f, 0.0f},
+    // Bands and panels leave the floor's six rows free between them (see DungeonLayoutOptions).
+    hud.topBgr = &SlidingPanel(engine, root, "TopBgr", {kCanvasWidth, 90.0f}, {0.0f, 435.0f, 0.0f},
                                {0.0f, 620.0f, 0.0f});
     hud.bottomBgr = &SlidingPanel(engine, root, "BottomBgr", {kCanvasWidth, 160.0f},
                                   {0.0f, -400.0f, 0.0f}, {0.0f, -640.0f, 0.0f});
     hud.inGameStats = &SlidingPanel(engine, root, "InGameStats", {kCanvasWidth, 120.0f},
                                     {0.0f, -330.0f, 0.0f}, {0.0f, -600.0f, 0.0f});
-    hud.gameInfoPanel = &SlidingPanel(engine, root, "GameInfoPanel", {kCanvasWidth, 90.0f},
-                                      {0.0f, 330.0f, 0.0f}, {0.0f, 600.0f, 0.0f});
+    hud.gameInfoPanel = &SlidingPanel(engine, root, "GameInfoPanel", {kCanvasWidth, 64.0f},
+                                      {0.0f, 360.0f, 0.0f}, {0.0f, 600.0f, 0.0f});
+    BuildHudStats(*hud.inGameStats->node());
     Node& info = *hud.gameInfoPanel->node();
     hud.progressBar = AddImageNode(info, "ProgressBar", {300.0f, 24.0f}, "", true);
     hud.dungeonInfo = AddImageNode(info, "DungeonInfo", {300.0f, 24.0f}, "progress_fill", true);
@@ -250,7 +253,8 @@ DungeonObjects& BuildDungeonLayout(Engine& engine, Node& parent,
     area.unlockStairsPS = AddParticlesNode(dungeon, "UnlockStairsPS", 1.0f);
     Node& holder =
         AddImageNode(parent, "DungeonKeyHolder", {48.0f, 48.0f}, options.keySprite, false);
-    holder.localPosition = {220.0f, 420.0f, 0.0f};
+    // Top left: the pause button holds the top right corner.
+    holder.localPosition = {-230.0f, 435.0f, 0.0f};
     area.keyHolder = holder;
 
     SendToBack(dungeon);

@@ -4,6 +4,7 @@
 // holder and the message line; and owns the dungeon's managers for the life of the scene.
 #include <memory>
 
+#include "combat/hit_info.h"
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_message.h"
 #include "dungeon/in_game_menu.h"
@@ -31,7 +32,9 @@ class DungeonObjects final : public Behaviour {
 struct DungeonLayoutOptions {
     int totalRows = 6;
     int tileColumns = 5;
-    Vec2 tileSize{96.0f, 96.0f};
+    // Six rows of 88 from the grid's place at y = -160 end at y = 324, just under the info panel,
+    // and start 66 above the hero's stats band.
+    Vec2 tileSize{kSceneUnit, kSceneUnit};
     std::string lockSprite = "tile_lock";
     std::string keySprite = "key";
     // The full-screen fader of floor changes; null builds one of its own ("DungeonFader").

@@ -1,0 +1,88 @@
+#include "ui/layouts/monster_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "combat/hit_info.h"
+#include "combat/monster.h"
+
+namespace ashgrove {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPictureSize = 64.0f;
+// The picture's centre above the feet: the tile's centre plus a little, so that the monster's
+// numbers at the bottom of the tile stay readable.
+constexpr float kPictureLift = 0.5f * kSceneUnit + 8.0f;
+
+float Progress(float time, float duration) { return std::clamp(time / duration, 0.0f, 1.0f); }
+
+}  // namespace
+
+MonsterFigureMotion::MonsterFigureMotion(Engine& engine, Node* figure, NodeRef picture,
+                                         std::string attackState)
+    : Behaviour(engine, figure), picture_(std::move(picture)), attackState_(std::move(attackState)) {
+    // It moves a picture that takes no taps; the fight's rules run on their own timers.
+    cosmetic = true;
+    if (const Node* p = picture_.get()) rest_ = p->localPosition;
+}
+
+void MonsterFigureMotion::Update(float deltaTime) {
+    const Node* figure = node();
+    const Animator* anim = figure != nullptr ? figure->animator() : nullptr;
+    if (anim == nullptr) return;
+    if (anim->CurrentState() != state_) {
+        state_ = anim->CurrentState();
+        time_ = 0.0f;
+    } else if (time_ > dieSeconds && time_ > hurtSeconds && time_ > attackSeconds) {
+        return;  // every motion has come to rest
+    }
+    time_ += deltaTime;
+    Apply();
+}
+
+void MonsterFigureMotion::Apply() {
+    Node* picture = picture_.get();
+    if (picture == nullptr) return;
+    Vec3 offset{};
+    float scale = 1.0f;
+    float alpha = 1.0f;
+    if (state_ == "hurt") {
+        const float p = Progress(time_, hurtSeconds);
+        offset.x = 6.0f * std::sin(4.0f * kPi * p) * (1.0f - p);
+    } else if (state_ == "dead") {
+        const float p = Progress(time_, dieSeconds);
+        scale = 1.0f - 0.4f * p;
+        alpha = 1.0f - p;
+    } else if (!attackState_.empty() && state_ == attackState_) {
+        offset.y = -12.0f * std::sin(kPi * Progress(time_, attackSeconds));
+    }
+    picture->localPosition = {rest_.x + offset.x, rest_.y + offset.y, rest_.z};
+    picture->localScale = {scale, scale, 1.0f};
+    if (Image* image = picture->image()) {
+        image->color.a = alpha;
+        image->enabled = alpha > 0.0f;
+    }
+}
+
+Node& BuildMonsterFigure(Engine& engine, Node& parent, const Monster& tmpl) {
+    Node& figure = parent.AddChild("Monster" + std::to_string(tmpl.monsterIndex));
+    figure.size = {kSceneUnit, kSceneUnit};
+    Node& picture = figure.AddChild("Picture");
+    picture.localPosition = {0.0f, kPictureLift, 0.0f};
+    picture.size = {kPictureSize, kPictureSize};
+    picture.AddImage().sprite = tmpl.monsterSprite;
+    Animator& anim = figure.AddAnimator();
+    anim.AddState("idle");
+    anim.AddState("hurt");
+    anim.AddState("dead");
+    if (!tmpl.attackAnimationName.empty()) anim.AddState(tmpl.attackAnimationName);
+    anim.AddTransition("", "hurt1", "hurt");
+    anim.AddTransition("", "dead", "dead");
+    figure.AddBehaviour<MonsterFigureMotion>(engine, NodeRef(picture), tmpl.attackAnimationName);
+    return figure;
+}
+
+}  // namespace ashgrove

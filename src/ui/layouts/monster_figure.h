@@ -1,0 +1,37 @@
+#pragma once
+// How a monster's figure moves: its animator's state ("idle", "hurt", "dead" and the monster's
+// attack clip) drives a short motion of the figure's picture. The figure node itself stands at
+// the monster's feet, half a tile below the tile's centre; the picture stands on it.
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/node.h"
+
+namespace ashgrove {
+
+struct Monster;
+
+class MonsterFigureMotion final : public Behaviour {
+  public:
+    static constexpr float hurtSeconds = 0.3f;
+    static constexpr float dieSeconds = 0.45f;
+    static constexpr float attackSeconds = 0.3f;
+
+    MonsterFigureMotion(Engine& engine, Node* figure, NodeRef picture, std::string attackState);
+    void Update(float deltaTime) override;
+
+  private:
+    void Apply();
+
+    NodeRef picture_;
+    std::string attackState_;
+    std::string state_;
+    float time_ = 0.0f;
+    Vec3 rest_{};
+};
+
+// The figure of a pooled monster instance: the node the monster slot moves, a "Picture" child
+// with the monster's picture, its animator and its motion.
+Node& BuildMonsterFigure(Engine& engine, Node& parent, const Monster& tmpl);
+
+}  // namespace ashgrove
