@@ -66,6 +66,9 @@ int RunCli(int argc, char** argv) {
     play->add_option("--benchmark-frames", client.benchmarkFrames,
                      "draw N frames of a run and print frame-time statistics")
         ->check(CLI::PositiveNumber);
+    play->add_option("--benchmark-idle", client.benchmarkIdleSeconds,
+                     "measure the CPU share of the idle main menu over SECONDS")
+        ->check(CLI::Range(1.0, 3600.0));
     play->add_option("--seed", client.seed, "seed of a scripted game's random draws");
     play->add_option("--now", client.now, "local clock at the start of a script, ISO-8601 with offset");
     play->add_option("--record", client.recordFile,

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -255,11 +256,12 @@ std::string ScreenshotPath(const std::string& dataDir) {
 // The player's game: the rules step in whole frames of 1/60 s whatever the loop's real timing,
 // as many as the real time owes (a few at most after a stall), so that they never see jitter
 // and a recording replays frame for frame.
-void RunInteractive(Session& s, std::ostream& out, std::ostream& err) {
+void RunInteractive(Session& s, std::ostream& out, std::ostream& err,
+                    double stopAt = std::numeric_limits<double>::infinity()) {
     Engine& engine = s.game->engine();
     double last = SdlClient::Seconds();
     double owed = 0.0;
-    while (!engine.QuitRequested()) {
+    while (!engine.QuitRequested() && last < stopAt) {
         const ClientEvents events = PollWindow(s);
         if (events.screenshot) {
             const std::string path = ScreenshotPath(s.run.dataDir.empty() ? "." : s.run.dataDir);
@@ -274,9 +276,13 @@ void RunInteractive(Session& s, std::ostream& out, std::ostream& err) {
         owed -= frames * kFrameSeconds;
         s.game->headless().RunFrames(frames);
         const bool drew = s.client->Render(engine);
-        if (!drew && !s.client->Animating() && events.taps == 0) {
-            // Nothing moved: sleep until input or the next check instead of spinning.
-            s.client->WaitForEvent(kIdleMilliseconds);
+        if (!drew && events.taps == 0) {
+            // Nothing moved, or only decoration that is drawn at a lower rate: sleep until
+            // input, its next frame or the next check instead of spinning. The frames owed
+            // meanwhile are stepped when the client wakes.
+            const int wait = s.client->Animating() ? s.client->MillisecondsToNextDecoration()
+                                                   : kIdleMilliseconds;
+            s.client->WaitForEvent(std::max(1, wait));
             continue;
         }
         // A steady 60 frames a second; input waits for the next frame, at most 16 ms.
@@ -393,6 +399,31 @@ void FinishRecording(Session& s, const ClientOptions& options, std::ostream& out
     }
 }
 
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The loading screen and the title as the frame benchmark plays them, then the player's own
+// loop on the idle main menu for `seconds` of real time: the share of one core it took.
+int RunIdleBenchmark(Session& s, double seconds, std::ostream& out, std::ostream& err) {
+    FrameStepper stepper(s);
+    stepper.Wait(6.0);
+    s.game->engine().input.TapNode("GameScene/TitleScreen/Button");
+    stepper.Wait(2.0);
+    const double cpu0 = ProcessCpuSeconds();
+    const double t0 = SdlClient::Seconds();
+    RunInteractive(s, out, err, t0 + seconds);
+    const double wall = SdlClient::Seconds() - t0;
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    out << "{\"idleSeconds\":" << wall << ",\"cpuPercent\":" << 100.0 * cpu / wall << "}\n";
+    return 0;
+}
+
 }  // namespace
 
 std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::string& text) {
@@ -466,11 +497,16 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
         err << "ashgrove play: --benchmark-frames must be 1 or more\n";
         return 2;
     }
+    if (!(options.benchmarkIdleSeconds >= 0.0 && options.benchmarkIdleSeconds <= 3600.0)) {
+        err << "ashgrove play: --benchmark-idle takes 1 to 3600 seconds\n";
+        return 2;
+    }
     if (!options.now.empty() && !ParseIsoInstant(options.now)) {
         err << "ashgrove play: --now: not an ISO-8601 time with an offset: " << options.now << "\n";
         return 2;
     }
-    const bool automated = scripted || options.benchmarkFrames > 0;
+    const bool automated =
+        scripted || options.benchmarkFrames > 0 || options.benchmarkIdleSeconds > 0.0;
     const bool recording = !options.recordFile.empty();
     // A recorded game plays in the world its replay will see: a store in memory unless a data
     // folder is given, the scripted ad answers and a clock that moves with the frames.
@@ -513,6 +549,8 @@ int RunClientCommand(const CommonOptions& common, const ClientOptions& options, 
                          options, out, err);
     } else if (options.benchmarkFrames > 0) {
         code = RunBenchmark(s, options.benchmarkFrames, out, err);
+    } else if (options.benchmarkIdleSeconds > 0.0) {
+        code = RunIdleBenchmark(s, options.benchmarkIdleSeconds, out, err);
     } else {
         RunInteractive(s, out, err);
     }

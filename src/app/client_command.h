@@ -18,6 +18,7 @@ struct ClientOptions {
     std::string scriptFile;     // empty: the player plays
     std::string screenshotDir;  // required with a script: where `screenshot <name>` writes
     int benchmarkFrames = 0;    // above 0: measure that many busy frames and print statistics
+    double benchmarkIdleSeconds = 0;  // above 0: the CPU share of that long an idle main menu
     std::uint64_t seed = 1;     // scripts and the benchmark; a free game seeds from the clock
     bool seedGiven = false;     // --seed was given: a recorded free game uses it too
     std::string now;            // scripts: the local clock at the start, ISO-8601 with offset

@@ -26,6 +26,9 @@ TEST(ClientScript, ScreenshotsTakeTheirPlaceAmongTheCommands) {
     EXPECT_EQ(steps[2].line, 4);
     EXPECT_EQ(steps[3].name, "main-menu.1");
     EXPECT_EQ(steps[4].command.kind, ScriptCommand::Kind::state);
+    // Each command keeps its line as written, comment left out: a recording copies it.
+    EXPECT_EQ(steps[2].text, "tap GameScene/TitleScreen/Button");
+    EXPECT_EQ(steps[0].text, "wait 6   ");
 }
 
 TEST(ClientScript, FaultsNameTheirLine) {

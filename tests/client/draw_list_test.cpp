@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/node.h"
 
 namespace ashgrove {
@@ -99,6 +101,56 @@ TEST_F(Scene, PlayingParticlesDrawAndAnimate) {
     const std::vector<DrawItem> later = BuildDrawList(root);
     EXPECT_NE(HashDrawList(later), before);
     EXPECT_EQ(HashDrawList(later, false), sceneBefore);
+}
+
+// What a frame shows against the frame on screen: slow drift and looping effects are
+// decoration (drawn at a lower rate), anything else is drawn at once.
+TEST_F(Scene, FramesCompareAsNothingDecorationOrLive) {
+    const std::vector<DrawnItem> drawn = SummarizeDrawList(BuildDrawList(root));
+    const auto now = [&] { return CompareDrawLists(drawn, SummarizeDrawList(BuildDrawList(root)), 2.0f); };
+    EXPECT_EQ(now(), DrawChange::none);
+    Node& window = *root.Find("Window");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+        DrawChange expected;
+    };
+    const Case cases[] = {
+        {"a slow drift", [&] { window.localPosition.x += 1.5f; },
+         [&] { window.localPosition.x -= 1.5f; }, DrawChange::decoration},
+        // Inside the window's scale of 2, a child's 1.5 is 3 pixels.
+        {"a move of a few pixels", [&] { root.Find("Window/Icon")->localPosition.y += 1.5f; },
+         [&] { root.Find("Window/Icon")->localPosition.y -= 1.5f; }, DrawChange::live},
+        {"a text", [&] { root.Find("Window/Label")->text()->text = "51"; },
+         [&] { root.Find("Window/Label")->text()->text = "<color=#F00>Gold</color> 50"; },
+         DrawChange::live},
+        {"a fade", [&] { window.alpha = 0.45f; }, [&] { window.alpha = 0.5f; }, DrawChange::live},
+        {"a picture going", [&] { root.Find("Window/Icon")->SetActive(false); },
+         [&] { root.Find("Window/Icon")->SetActive(true); }, DrawChange::live},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(now(), c.expected) << c.what;
+        c.undo();
+        EXPECT_EQ(now(), DrawChange::none) << c.what;
+    }
+
+    // A looping effect is decoration wherever it moves; a burst is drawn at the full rate.
+    Node& snow = root.AddChild("Snow");
+    Particles& loop = snow.AddParticles();
+    loop.looping = true;
+    loop.Play();
+    const std::vector<DrawnItem> withSnow = SummarizeDrawList(BuildDrawList(root));
+    loop.Advance(0.1f);
+    snow.localPosition.x += 50.0f;
+    EXPECT_EQ(CompareDrawLists(withSnow, SummarizeDrawList(BuildDrawList(root)), 2.0f),
+              DrawChange::decoration);
+    loop.looping = false;
+    const std::vector<DrawnItem> withBurst = SummarizeDrawList(BuildDrawList(root));
+    loop.Advance(0.1f);
+    EXPECT_EQ(CompareDrawLists(withBurst, SummarizeDrawList(BuildDrawList(root)), 2.0f),
+              DrawChange::live);
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST(Letterbox, WindowPointsBecomeCanvasPoints) {
     }
 }
 
+// Clicks made in code land where they aim, in any window shape.
+TEST(Letterbox, CanvasPointsGoToTheWindowAndBack) {
+    for (Vec2 window : {Vec2{540, 960}, Vec2{1920, 1080}, Vec2{518, 921}, Vec2{540, 1920}}) {
+        for (Vec2 canvas : {Vec2{0, 0}, Vec2{-270, 480}, Vec2{123.5f, -321.25f}}) {
+            const std::optional<Vec2> back = WindowToCanvas(CanvasToWindow(canvas, window), window);
+            ASSERT_TRUE(back) << window.x << "x" << window.y;
+            EXPECT_NEAR(back->x, canvas.x, 1e-2);
+            EXPECT_NEAR(back->y, canvas.y, 1e-2);
+        }
+    }
+}
+
 TEST(Letterbox, PointsOnTheBarsOrInAWindowWithoutSizeAreNoTaps) {
     EXPECT_FALSE(WindowToCanvas({100, 540}, {1920, 1080}));   // left bar
     EXPECT_FALSE(WindowToCanvas({1800, 540}, {1920, 1080}));  // right bar

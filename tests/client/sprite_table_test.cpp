@@ -70,6 +70,7 @@ TEST(SpriteTable, CreaturesTreasuresAndIconsAreGlyphs) {
         {"spell_bomb", "💣"},
         {"music_off", "🔇"},
         {"crypt_stairsDownLocked", "🔒"},
+        {"cloud", "☁"},
     };
     for (const Case& c : cases) {
         const SpriteLook look = LookForSprite(c.sprite);

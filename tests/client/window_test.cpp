@@ -39,7 +39,7 @@ TEST(Window, TheWindowTestsPassOnAVirtualDisplay) {
     }
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 5 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 6 tests"), std::string::npos) << out;
 }
 
 // Runs only inside the test above (disabled tests stay out of a plain run).
@@ -180,6 +180,31 @@ TEST_F(WindowInside, DISABLED_AScreenshotShowsShapesGlyphsAndTexts) {
     EXPECT_GT(other, 2000);
     EXPECT_GT(reddish, 100);
     EXPECT_GT(whitish, 100);
+}
+
+// A full-canvas backdrop hides what lies under it only when it is opaque: drawing starts at
+// the last opaque one, and a translucent one keeps the button below showing through.
+TEST_F(WindowInside, DISABLED_OnlyAnOpaqueBackdropHidesWhatIsBehindIt) {
+    Node& back = engine.Root().AddChild("Backdrop");
+    back.size = {kCanvasWidth, kCanvasHeight};
+    back.AddImage().color = {0.0f, 0.0f, 0.0f, 0.5f};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ashgrove-backdrop-" + std::to_string(getpid()) + ".png");
+    // Canvas (100, 200), the button's centre, is pixel (370, 280).
+    auto buttonPixel = [&] {
+        std::string error;
+        client->Render(engine, true);
+        EXPECT_TRUE(client->Screenshot(path.string(), error)) << error;
+        const auto pic = test::ReadStoredPng(path.string(), error);
+        std::filesystem::remove(path);
+        const std::size_t i = (static_cast<std::size_t>(280) * 540 + 370) * 4;
+        return pic ? std::array<int, 3>{pic->rgba[i], pic->rgba[i + 1], pic->rgba[i + 2]}
+                   : std::array<int, 3>{-1, -1, -1};
+    };
+    const std::array<int, 3> dimmed = buttonPixel();
+    EXPECT_GT(dimmed[0], 30);  // the brown button, half dark
+    back.image()->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(buttonPixel(), (std::array<int, 3>{0, 0, 0}));
 }
 
 TEST_F(WindowInside, DISABLED_ABoltShowsForTheFrameAfterItsTrigger) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -110,6 +111,60 @@ std::uint64_t HashDrawList(const std::vector<DrawItem>& items, bool withSparkTim
         }
     }
     return h.Value();
+}
+
+std::vector<DrawnItem> SummarizeDrawList(const std::vector<DrawItem>& items) {
+    std::vector<DrawnItem> out;
+    out.reserve(items.size());
+    for (const DrawItem& item : items) {
+        Hasher h;
+        const int kind = static_cast<int>(item.kind);
+        h.Bytes(&kind, sizeof kind);
+        h.Bytes(&item.node, sizeof item.node);
+        DrawnItem d;
+        d.centre = item.centre;
+        d.size = item.size;
+        if (item.kind == DrawItem::Kind::sparks) {
+            const Particles& p = *item.node->particles();
+            // A burst (a hit, a reveal) is part of what happens and plays at the full rate;
+            // a looping effect is decoration, wherever it stands.
+            d.loopingSparks = p.looping;
+            h.Float(p.looping ? 0.0f : p.Elapsed());
+            if (p.looping) d.centre = d.size = {};
+        } else {
+            for (float f : {item.rotation, item.alpha, item.color.r, item.color.g, item.color.b,
+                            item.color.a, item.fillAmount, item.fontSize}) {
+                h.Float(f);
+            }
+            if (item.kind == DrawItem::Kind::image) h.Text(item.node->image()->sprite);
+            if (item.kind == DrawItem::Kind::text) h.Text(item.node->text()->text);
+        }
+        d.key = h.Value();
+        out.push_back(d);
+    }
+    return out;
+}
+
+DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
+                            const std::vector<DrawnItem>& now, float drift) {
+    if (drawn.size() != now.size()) return DrawChange::live;
+    DrawChange change = DrawChange::none;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const DrawnItem& a = drawn[i];
+        const DrawnItem& b = now[i];
+        if (a.key != b.key) return DrawChange::live;
+        if (b.loopingSparks) {
+            change = DrawChange::decoration;
+            continue;
+        }
+        const float moved = std::max({std::fabs(a.centre.x - b.centre.x),
+                                      std::fabs(a.centre.y - b.centre.y),
+                                      std::fabs(a.size.x - b.size.x),
+                                      std::fabs(a.size.y - b.size.y)});
+        if (moved >= drift) return DrawChange::live;
+        if (moved > 0.0f) change = DrawChange::decoration;
+    }
+    return change;
 }
 
 bool DrawListAnimates(const std::vector<DrawItem>& items) {

@@ -33,4 +33,22 @@ std::uint64_t HashDrawList(const std::vector<DrawItem>& items, bool withSparkTim
 // True while a particle effect plays: its sparks move without the scene changing.
 bool DrawListAnimates(const std::vector<DrawItem>& items);
 
+// One item as a later frame compares with it: everything it shows but its place, in one key,
+// so that the comparison needs no node that may have gone since.
+struct DrawnItem {
+    std::uint64_t key = 0;
+    Vec2 centre;
+    Vec2 size;
+    bool loopingSparks = false;  // a looping effect (snow, embers): decoration that moves
+};
+std::vector<DrawnItem> SummarizeDrawList(const std::vector<DrawItem>& items);
+
+// What changed since a frame that was drawn. `decoration`: the same pictures, texts, colours
+// and order, and nothing moved by `drift` pixels or more, but something moved a little or a
+// looping effect's sparks play: slow drifting clouds, snow and embers, which look the same
+// drawn at a lower rate. Anything else is `live` and is drawn at once.
+enum class DrawChange { none, decoration, live };
+DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
+                            const std::vector<DrawnItem>& now, float drift);
+
 }  // namespace ashgrove

@@ -189,11 +189,42 @@ TTF_Font* SceneRenderer::TextFont(int pixels) {
     return font;
 }
 
+const SpriteLook& SceneRenderer::Look(const std::string& sprite) {
+    auto it = looks_.find(sprite);
+    if (it == looks_.end()) it = looks_.emplace(sprite, LookForSprite(sprite)).first;
+    return it->second;
+}
+
+// A picture that hides the whole canvas behind it: an opaque, unturned plain or background
+// shape at least as large as the canvas.
+bool SceneRenderer::CoversCanvas(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::image || item.rotation != 0.0f) return false;
+    if (!(item.alpha >= 1.0f && item.color.a >= 1.0f)) return false;
+    const SpriteLook& look = Look(item.node->image()->sprite);
+    const bool plain = look.shape == SpriteShape::plain && look.base.a >= 1.0f;
+    const bool background = look.shape == SpriteShape::background && look.base.a >= 1.0f &&
+                            look.accent.a >= 1.0f;
+    if (!plain && !background) return false;
+    return item.centre.x - item.size.x / 2.0f <= -kCanvasWidth / 2.0f &&
+           item.centre.x + item.size.x / 2.0f >= kCanvasWidth / 2.0f &&
+           item.centre.y - item.size.y / 2.0f <= -kCanvasHeight / 2.0f &&
+           item.centre.y + item.size.y / 2.0f >= kCanvasHeight / 2.0f;
+}
+
 void SceneRenderer::Draw(const std::vector<DrawItem>& items) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Whatever lies under the last full-canvas backdrop cannot be seen: the menu's world hides
+    // the floor's backgrounds, a loading screen everything. Drawing starts there.
+    std::size_t first = items.size();
+    while (first > 0 && !CoversCanvas(items[first - 1])) --first;
+    if (first == 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        --first;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : items) {
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         switch (item.kind) {
             case DrawItem::Kind::image:
                 DrawImage(item);
@@ -212,10 +243,7 @@ void SceneRenderer::Draw(const std::vector<DrawItem>& items) {
 }
 
 void SceneRenderer::DrawImage(const DrawItem& item) {
-    const std::string& sprite = item.node->image()->sprite;
-    auto it = looks_.find(sprite);
-    if (it == looks_.end()) it = looks_.emplace(sprite, LookForSprite(sprite)).first;
-    const SpriteLook& look = it->second;
+    const SpriteLook& look = Look(item.node->image()->sprite);
     if (look.shape == SpriteShape::emoji) {
         DrawEmoji(item, look, item.color);
     } else {
@@ -232,7 +260,11 @@ void SceneRenderer::DrawShape(const DrawItem& item, const SpriteLook& look, Colo
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         const SDL_FRect r{box.cx - box.width / 2.0f, box.cy - box.height / 2.0f, box.width,
                           box.height};
+        // An opaque rect is written, not blended: a software renderer fills it many times faster.
+        const bool opaque = Byte(c.a) == 255;
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &r);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     const bool partBar = look.shape == SpriteShape::bar && item.fillAmount < 1.0f;

@@ -41,6 +41,8 @@ class SceneRenderer {
     std::size_t CachedTextures() const { return cache_.Size(); }
 
   private:
+    const SpriteLook& Look(const std::string& sprite);
+    bool CoversCanvas(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     void DrawShape(const DrawItem& item, const SpriteLook& look, Color tint);
     const CachedTexture* ShapeTexture(const DrawItem& item, const SpriteLook& look);

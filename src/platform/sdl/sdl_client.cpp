@@ -25,18 +25,27 @@ constexpr int kCanvasW = static_cast<int>(kCanvasWidth);
 constexpr int kCanvasH = static_cast<int>(kCanvasHeight);
 // The emoji font's bitmaps come in one strike; a scalable build of it opens at this size.
 constexpr int kEmojiFontSize = 109;
-constexpr double kSparkFrameSeconds = 1.0 / 30.0;
+// Frames in which nothing changed but decoration (the sparks of looping effects such as the
+// menu's snow, slow drift) are drawn this often: they look fine at a low rate, and an idle
+// menu costs little.
+constexpr double kDecorationFrameSeconds = 1.0 / 15.0;
+// Moves smaller than this since the frame on screen count as slow drift (clouds of 10 to 20
+// pixels a second): drawn at the decoration rate. Anything faster is drawn every frame.
+constexpr float kDriftPixels = 2.0f;
 
 bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
 
-// A window as tall as the canvas, or nine tenths of the screen when that is smaller.
+// A window as tall as the canvas when the screen has room for it and a title bar (the canvas
+// is then shown pixel for pixel, the cheapest copy there is), else nine tenths of the screen.
 void InitialWindowSize(int& width, int& height) {
+    constexpr int kTitleBarRoom = 40;
     height = kCanvasH;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        usable.h < kCanvasH + kTitleBarRoom) {
         height = std::min(kCanvasH, usable.h * 9 / 10);
     }
     height = std::max(height, 320);
@@ -63,7 +72,7 @@ struct SdlClient::Impl {
     std::unique_ptr<SceneRenderer> scene;
     WindowBoltEffect bolts;
     bool boltsShown = false;  // the last frame showed bolts: the next one clears them
-    std::uint64_t lastHash = 0;
+    std::vector<DrawnItem> drawn;  // the frame on screen, as the next one compares with it
     double lastDraw = 0.0;
     bool drawnOnce = false;
     bool repaint = true;
@@ -108,9 +117,20 @@ struct SdlClient::Impl {
 
     void Present() {
         SDL_SetRenderTarget(renderer, nullptr);
+        const Vec2 out = OutputSize();
+        const PixelRect r = CanvasRectInWindow(out);
+        // Only the bars beside or above and below the canvas are cleared: the canvas covers
+        // the rest, and a whole-window clear costs a software renderer as much as the copy.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const PixelRect r = CanvasRectInWindow(OutputSize());
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        const SDL_FRect bars[] = {{0.0f, 0.0f, r.x, out.y},
+                                  {r.x + r.width, 0.0f, out.x - r.x - r.width, out.y},
+                                  {0.0f, 0.0f, out.x, r.y},
+                                  {0.0f, r.y + r.height, out.x, out.y - r.y - r.height}};
+        for (const SDL_FRect& bar : bars) {
+            if (bar.w > 0.0f && bar.h > 0.0f) SDL_RenderFillRectF(renderer, &bar);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         const SDL_FRect to{r.x, r.y, r.width, r.height};
         SDL_RenderCopyF(renderer, canvas, nullptr, &to);
         SDL_RenderPresent(renderer);
@@ -246,14 +266,16 @@ bool SdlClient::Click(Vec2 canvasPoint) {
 bool SdlClient::Render(Engine& engine, bool force) {
     Impl& m = *impl_;
     const std::vector<DrawItem> items = BuildDrawList(engine.Root());
-    const std::uint64_t hash = HashDrawList(items, false);
-    m.animating = DrawListAnimates(items);
+    std::vector<DrawnItem> summary = SummarizeDrawList(items);
+    const DrawChange change = m.drawnOnce ? CompareDrawLists(m.drawn, summary, kDriftPixels)
+                                          : DrawChange::live;
+    m.animating = change == DrawChange::decoration ||
+                  std::any_of(summary.begin(), summary.end(),
+                              [](const DrawnItem& d) { return d.loopingSparks; });
     const double now = Seconds();
     const bool bolts = m.bolts.Pending() || m.boltsShown;
-    if (!force && m.drawnOnce && hash == m.lastHash && !m.repaint && !bolts) {
-        // Nothing moved but sparks: they look as smooth at half the frame rate, for half
-        // the work (the main menu's snow plays all the time).
-        if (!m.animating || now - m.lastDraw < kSparkFrameSeconds) return false;
+    if (!force && change != DrawChange::live && !m.repaint && !bolts) {
+        if (change == DrawChange::none || now - m.lastDraw < kDecorationFrameSeconds) return false;
     }
     m.lastDraw = now;
     SDL_SetRenderTarget(m.renderer, m.canvas);
@@ -262,7 +284,7 @@ bool SdlClient::Render(Engine& engine, bool force) {
     m.scene->DrawBolts(paths);
     m.boltsShown = !paths.empty();
     m.Present();
-    m.lastHash = hash;
+    m.drawn = std::move(summary);
     m.drawnOnce = true;
     m.repaint = false;
     return true;
@@ -270,6 +292,11 @@ bool SdlClient::Render(Engine& engine, bool force) {
 
 bool SdlClient::Animating() const {
     return impl_->animating;
+}
+
+int SdlClient::MillisecondsToNextDecoration() const {
+    const double left = impl_->lastDraw + kDecorationFrameSeconds - Seconds();
+    return left > 0.0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
 }
 
 bool SdlClient::Screenshot(const std::string& path, std::string& error) {

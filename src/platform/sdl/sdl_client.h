@@ -49,8 +49,11 @@ class SdlClient {
     // Draws the scene onto the canvas and shows it, unless nothing drawn changed since the
     // last frame and the window needs no repaint (then false). `force` always draws.
     bool Render(Engine& engine, bool force = false);
-    // True while something moves by itself (a particle effect plays).
+    // True while decoration moves by itself (a looping effect plays, something drifts slowly)
+    // and nothing else changed: its frames come at a lower rate.
     bool Animating() const;
+    // While only decoration moves, how long until its next frame is due (0: now).
+    int MillisecondsToNextDecoration() const;
     // Writes the canvas as last drawn as a PNG file.
     bool Screenshot(const std::string& path, std::string& error);
     // Sleeps until an event arrives or `milliseconds` pass.

@@ -63,6 +63,7 @@ const std::array kNamedEmoji = {
     EmojiEntry{"title_summer", "🌻"},
     EmojiEntry{"title_autumn", "🍂"},
     EmojiEntry{"title_winter", "❄"},
+    EmojiEntry{"cloud", "☁"},
     EmojiEntry{"knight_figure", "🤴"},
     EmojiEntry{"mage_figure", "🧙"},
     EmojiEntry{"paladin_figure", "😇"},

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", client.scriptFile)->check(CLI::ExistingFile);
     app.add_option("--screenshot-dir", client.screenshotDir);
     app.add_option("--benchmark-frames", client.benchmarkFrames);
+    app.add_option("--benchmark-idle", client.benchmarkIdleSeconds);
     app.add_option("--seed", client.seed);
     app.add_option("--now", client.now);
     app.add_option("--record", client.recordFile);
