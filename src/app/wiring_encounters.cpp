@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/hit_info.h"
 #include "combat/monsters_manager.h"
 #include "core/content.h"
 #include "core/game_manager.h"
@@ -59,8 +60,11 @@ void BuildImpFigure(Node& gameSceneRoot) {
     MonstersManager* monsters = MonstersManager::instance;
     if (monsters == nullptr || monsters->spriteWatchAdCharacter) return;
     Node* parent = gameSceneRoot.Find("Combat/Monsters");
-    Node& figure =
-        AddPanel(parent != nullptr ? *parent : gameSceneRoot, "Imp", {}, {90.0f, 90.0f}, "imp");
+    // The slot puts the figure at the imp's feet, half a tile below the tile's centre; the
+    // picture stands on them, over the tile.
+    Node& figure = (parent != nullptr ? *parent : gameSceneRoot).AddChild("Imp");
+    figure.size = {kSceneUnit, kSceneUnit};
+    AddPanel(figure, "Picture", {0.0f, 0.5f * kSceneUnit + 8.0f, 0.0f}, {64.0f, 64.0f}, "imp");
     figure.SetActive(false);
     monsters->spriteWatchAdCharacter = figure;
 }
