@@ -1,5 +1,5 @@
 // The client's per-frame cost before any drawing: flattening a busy floor-sized scene into
-// its draw list and hashing it for the "did anything change" check. The whole frame, drawing
+// its draw list, hashing it, comparing it with the frame on screen and planning the layer. The whole frame, drawing
 // included, is measured by `ashgrove play --benchmark-frames N` in a window.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,26 @@ void BM_DrawListOfABusyFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_DrawListOfABusyFloor);
+
+// What the window does with each frame's list since it draws only what changed: summarize it,
+// compare it with the frame on screen, and plan the layer of still items.
+void BM_FrameComparisonAndLayerPlan(benchmark::State& state) {
+    Node root("Root");
+    BuildFloor(root);
+    Node& mover = *root.Find("HUD/Label0");
+    std::vector<DrawnItem> drawn = SummarizeDrawList(BuildDrawList(root));
+    StaticLayerPlan plan;
+    std::size_t sink = 0;
+    for (auto _ : state) {
+        mover.localPosition.x += 0.5f;
+        std::vector<DrawnItem> now = SummarizeDrawList(BuildDrawList(root));
+        sink += static_cast<std::size_t>(CompareDrawLists(drawn, now, 2.0f));
+        sink += plan.Next(now).layered;
+        drawn = std::move(now);
+    }
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_FrameComparisonAndLayerPlan);
 
 }  // namespace
 }  // namespace ashgrove

@@ -305,8 +305,22 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
-// The loading screen, the title and the main menu, then a run of dungeon 1; then `frames`
-// frames, each stepped and drawn in full, timed in CPU time of this thread.
+// The benchmark's floor is kept busy: a tap on a tile this often, in an order that walks the
+// whole grid, uncovers tiles, fights the monsters, takes what lies there and goes down.
+constexpr int kBenchmarkTapFrames = 12;
+
+void TapNextTile(int& next) {
+    const AreaManager* area = AreaManager::instance;
+    if (!area || area->totalRows < 1 || area->tileColumns < 1) return;
+    const int tiles = area->totalRows * area->tileColumns;
+    next = (next + 7) % tiles;
+    if (Node* tile = TileNode(*area, next / area->tileColumns, next % area->tileColumns)) {
+        area->engine().input.TapNode(*tile);
+    }
+}
+
+// The loading screen, the title and the main menu, then a run of dungeon 1 played by taps on
+// its tiles; `frames` frames, each stepped and drawn in full, timed in CPU time of this thread.
 int RunBenchmark(Session& s, int frames, std::ostream& out, std::ostream& err) {
     FrameStepper stepper(s);
     Engine& engine = s.game->engine();
@@ -323,9 +337,11 @@ int RunBenchmark(Session& s, int frames, std::ostream& out, std::ostream& err) {
     }
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
+    int nextTile = 0;
     for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
         const double t0 = ThreadCpuSeconds();
         s.client->Poll(engine);
+        if (i % kBenchmarkTapFrames == 0) TapNextTile(nextTile);
         s.game->headless().RunFrames(1);
         s.client->Render(engine, true);
         times.push_back((ThreadCpuSeconds() - t0) * 1000.0);

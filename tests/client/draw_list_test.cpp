@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/node.h"
 
@@ -151,6 +152,46 @@ TEST_F(Scene, FramesCompareAsNothingDecorationOrLive) {
     loop.Advance(0.1f);
     EXPECT_EQ(CompareDrawLists(withBurst, SummarizeDrawList(BuildDrawList(root)), 2.0f),
               DrawChange::live);
+}
+
+// The layer holds the leading items that stood still; it is used while they stay as they were
+// and given up (then rebuilt) as soon as one of them changes.
+TEST_F(Scene, AStillRunAtTheStartIsLayeredUntilItChanges) {
+    for (int i = 0; i < 4; ++i) {
+        Node& tile = root.AddChild("Tile" + std::to_string(i));
+        tile.size = {96, 96};
+        tile.AddImage().sprite = "ashgrove_woods_spring_tile_1";
+    }
+    Node& hero = root.AddChild("Hero");
+    hero.size = {90, 90};
+    hero.AddImage().sprite = "hero1";
+    StaticLayerPlan plan;
+    const auto next = [&] { return plan.Next(SummarizeDrawList(BuildDrawList(root))); };
+    // Three items of the window, four tiles, then the hero, who moves every frame.
+    const std::size_t still = 7;
+    EXPECT_EQ(next().layered, 0u);  // the first frame has nothing to compare with
+    hero.localPosition.x += 1.0f;
+    EXPECT_EQ(next().layered, 0u);  // the still run is seen once
+    hero.localPosition.x += 1.0f;
+    StaticLayerPlan::Step step = next();  // ... and again: worth a layer
+    EXPECT_EQ(step.layered, still);
+    EXPECT_TRUE(step.rebuild);
+    hero.localPosition.x += 1.0f;
+    step = next();
+    EXPECT_EQ(step.layered, still);
+    EXPECT_FALSE(step.rebuild);
+    // A tile uncovered: the layer no longer shows the frame, and is not used.
+    root.Find("Tile2")->image()->sprite = "ashgrove_woods_floor_1";
+    EXPECT_EQ(next().layered, 0u);
+    // A snow effect among the still items is never layered.
+    Node& snow = root.Find("Tile0")->AddChild("Snow");
+    Particles& p = snow.AddParticles();
+    p.looping = true;
+    p.Play();
+    for (int i = 0; i < 4; ++i) step = next();
+    EXPECT_EQ(step.layered, 4u);  // the window's three items and the first tile
+    plan.Drop();
+    EXPECT_TRUE(next().rebuild);
 }
 
 }  // namespace

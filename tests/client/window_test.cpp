@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/bolt_effect.h"
 #include "platform/engine.h"
@@ -39,7 +41,7 @@ TEST(Window, TheWindowTestsPassOnAVirtualDisplay) {
     }
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 6 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 7 tests"), std::string::npos) << out;
 }
 
 // Runs only inside the test above (disabled tests stay out of a plain run).
@@ -205,6 +207,43 @@ TEST_F(WindowInside, DISABLED_OnlyAnOpaqueBackdropHidesWhatIsBehindIt) {
     EXPECT_GT(dimmed[0], 30);  // the brown button, half dark
     back.image()->color = {0.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_EQ(buttonPixel(), (std::array<int, 3>{0, 0, 0}));
+}
+
+// Frames drawn over the layer of still items look exactly as frames drawn in full, and a
+// change among the layered items shows in the next frame.
+TEST_F(WindowInside, DISABLED_TheLayerOfStillItemsNeverShowsAStaleFrame) {
+    for (int i = 0; i < 5; ++i) {
+        Node& tile = engine.Root().AddChild("Tile" + std::to_string(i));
+        tile.localPosition = {-200.0f + 100.0f * static_cast<float>(i), -100, 0};
+        tile.size = {96, 96};
+        tile.AddImage().sprite = "ashgrove_woods_spring_tile_1";
+    }
+    Node& hero = engine.Root().AddChild("Hero");
+    hero.size = {90, 90};
+    hero.AddImage().sprite = "hero1";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ashgrove-layer-" + std::to_string(getpid()) + ".png");
+    auto picture = [&] {
+        std::string error;
+        client->Render(engine, true);
+        EXPECT_TRUE(client->Screenshot(path.string(), error)) << error;
+        auto pic = test::ReadStoredPng(path.string(), error);
+        std::filesystem::remove(path);
+        return pic ? pic->rgba : std::vector<std::uint8_t>{};
+    };
+    const std::vector<std::uint8_t> full = picture();
+    ASSERT_FALSE(full.empty());
+    for (int i = 0; i < 4; ++i) {
+        hero.localPosition.x = static_cast<float>(i % 2);  // the hero keeps moving
+        picture();
+    }
+    hero.localPosition.x = 0.0f;
+    EXPECT_TRUE(picture() == full);  // over the layer, the same pixels
+    engine.Root().Find("Tile3")->image()->sprite = "ashgrove_woods_floor_1";
+    const std::vector<std::uint8_t> uncovered = picture();
+    EXPECT_FALSE(uncovered == full);  // the changed tile shows at once
+    engine.Root().Find("Tile3")->image()->sprite = "ashgrove_woods_spring_tile_1";
+    EXPECT_TRUE(picture() == full);
 }
 
 TEST_F(WindowInside, DISABLED_ABoltShowsForTheFrameAfterItsTrigger) {

@@ -167,6 +167,48 @@ DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
     return change;
 }
 
+namespace {
+
+// The same picture in the same place; a looping effect's sparks are never the same.
+bool StandsStill(const DrawnItem& a, const DrawnItem& b) {
+    return !a.loopingSparks && !b.loopingSparks && a.key == b.key && a.centre.x == b.centre.x &&
+           a.centre.y == b.centre.y && a.size.x == b.size.x && a.size.y == b.size.y;
+}
+
+std::size_t CommonRun(const std::vector<DrawnItem>& a, const std::vector<DrawnItem>& b,
+                      std::size_t most) {
+    std::size_t n = 0;
+    while (n < most && n < a.size() && n < b.size() && StandsStill(a[n], b[n])) ++n;
+    return n;
+}
+
+}  // namespace
+
+StaticLayerPlan::Step StaticLayerPlan::Next(const std::vector<DrawnItem>& frame) {
+    const std::size_t run = CommonRun(last_, frame, frame.size());
+    stableFrames_ = run == lastRun_ ? stableFrames_ + 1 : 0;
+    lastRun_ = run;
+    last_ = frame;
+    Step step;
+    // The layer still shows the frame's first items exactly: it is copied.
+    if (!layer_.empty() && CommonRun(layer_, frame, layer_.size()) == layer_.size()) {
+        step.layered = layer_.size();
+    } else {
+        layer_.clear();
+    }
+    // A longer still run, settled for a frame, is worth a new layer.
+    if (run >= kFewestItems && run > step.layered && stableFrames_ >= 1) {
+        layer_.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(run));
+        step.layered = run;
+        step.rebuild = true;
+    }
+    return step;
+}
+
+void StaticLayerPlan::Drop() {
+    layer_.clear();
+}
+
 bool DrawListAnimates(const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         if (item.kind == DrawItem::Kind::sparks) return true;

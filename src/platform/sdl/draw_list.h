@@ -51,4 +51,26 @@ enum class DrawChange { none, decoration, live };
 DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
                             const std::vector<DrawnItem>& now, float drift);
 
+// Which leading items of a frame can come from a layer drawn in an earlier one: the longest
+// run at the start of the list that stood still over two frames (backgrounds, the tiles, the
+// bands) is drawn once into the layer, then copied, until one of its items changes.
+class StaticLayerPlan {
+  public:
+    static constexpr std::size_t kFewestItems = 4;  // fewer are cheaper drawn than copied
+
+    struct Step {
+        std::size_t layered = 0;  // the first items the layer shows: draw the rest on it
+        bool rebuild = false;     // draw those items into the layer first
+    };
+    Step Next(const std::vector<DrawnItem>& frame);
+    // The layer's pixels are gone (a lost render target): nothing is reused until rebuilt.
+    void Drop();
+
+  private:
+    std::vector<DrawnItem> last_;
+    std::vector<DrawnItem> layer_;
+    std::size_t lastRun_ = 0;
+    int stableFrames_ = 0;
+};
+
 }  // namespace ashgrove

@@ -178,6 +178,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TTF_Font* emojiFont, std::s
 
 SceneRenderer::~SceneRenderer() {
     cache_.Clear();
+    if (layer_) SDL_DestroyTexture(layer_);
     for (auto& [size, font] : textFonts_) TTF_CloseFont(font);
 }
 
@@ -212,18 +213,58 @@ bool SceneRenderer::CoversCanvas(const DrawItem& item) {
 }
 
 void SceneRenderer::Draw(const std::vector<DrawItem>& items) {
+    Draw(items, SummarizeDrawList(items));
+}
+
+void SceneRenderer::Draw(const std::vector<DrawItem>& items,
+                         const std::vector<DrawnItem>& summary) {
+    StaticLayerPlan::Step step = layerPlan_.Next(summary);
+    if (step.layered > items.size()) step = {};
+    if (step.layered > 0 && !layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   static_cast<int>(kCanvasWidth),
+                                   static_cast<int>(kCanvasHeight));
+        step.rebuild = true;
+    }
+    if (step.layered > 0 && !layer_) {
+        layerPlan_.Drop();
+        step = {};
+    }
+    if (step.rebuild) {
+        SDL_Texture* canvas = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, layer_);
+        DrawRange(items, 0, step.layered, true);
+        SDL_SetRenderTarget(renderer_, canvas);
+    }
+    if (step.layered > 0) {
+        // The layer is opaque (it starts from a backdrop or from black): a plain copy.
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    }
+    DrawRange(items, step.layered, items.size(), step.layered == 0);
+    sparks_.EndFrame();
+}
+
+void SceneRenderer::ForgetLayer() {
+    layerPlan_.Drop();
+}
+
+void SceneRenderer::DrawRange(const std::vector<DrawItem>& items, std::size_t from,
+                              std::size_t to, bool clear) {
     // Whatever lies under the last full-canvas backdrop cannot be seen: the menu's world hides
     // the floor's backgrounds, a loading screen everything. Drawing starts there.
-    std::size_t first = items.size();
-    while (first > 0 && !CoversCanvas(items[first - 1])) --first;
-    if (first == 0) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    std::size_t first = to;
+    while (first > from && !CoversCanvas(items[first - 1])) --first;
+    if (first == from) {
+        if (clear) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
     } else {
         --first;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (std::size_t i = first; i < items.size(); ++i) {
+    for (std::size_t i = first; i < to; ++i) {
         const DrawItem& item = items[i];
         switch (item.kind) {
             case DrawItem::Kind::image:
@@ -239,7 +280,6 @@ void SceneRenderer::Draw(const std::vector<DrawItem>& items) {
                 break;
         }
     }
-    sparks_.EndFrame();
 }
 
 void SceneRenderer::DrawImage(const DrawItem& item) {

@@ -34,13 +34,22 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the current target and draws every item in order, canvas coordinates.
+    // Draws every item in order onto the current target, canvas coordinates. The leading
+    // items that stood still since the frame before come from a layer drawn once (see
+    // StaticLayerPlan); `summary` is SummarizeDrawList(items) when the caller has it.
     void Draw(const std::vector<DrawItem>& items);
+    void Draw(const std::vector<DrawItem>& items, const std::vector<DrawnItem>& summary);
+    // The layer's pixels were lost with the render targets: it is drawn again.
+    void ForgetLayer();
     // Lightning bolts on top of the frame just drawn: a wide glow and a bright core.
     void DrawBolts(const std::vector<std::vector<Vec2>>& paths);
     std::size_t CachedTextures() const { return cache_.Size(); }
 
   private:
+    // Items [from, to) from the last one that covers the canvas; `clear` blacks the target
+    // first when none does.
+    void DrawRange(const std::vector<DrawItem>& items, std::size_t from, std::size_t to,
+                   bool clear);
     const SpriteLook& Look(const std::string& sprite);
     bool CoversCanvas(const DrawItem& item);
     void DrawImage(const DrawItem& item);
@@ -66,6 +75,8 @@ class SceneRenderer {
     std::map<std::string, SpriteLook, std::less<>> looks_;
     SparkField sparks_;
     std::vector<Spark> frameSparks_;
+    StaticLayerPlan layerPlan_;
+    SDL_Texture* layer_ = nullptr;
 };
 
 }  // namespace ashgrove

@@ -216,6 +216,7 @@ ClientEvents SdlClient::Poll(Engine& engine) {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 m.repaint = true;
+                m.scene->ForgetLayer();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive below as fingers; their copies as mouse clicks are dropped.
@@ -279,7 +280,7 @@ bool SdlClient::Render(Engine& engine, bool force) {
     }
     m.lastDraw = now;
     SDL_SetRenderTarget(m.renderer, m.canvas);
-    m.scene->Draw(items);
+    m.scene->Draw(items, summary);
     const auto paths = m.bolts.TakePaths();
     m.scene->DrawBolts(paths);
     m.boltsShown = !paths.empty();
