@@ -41,7 +41,7 @@ TEST(Window, TheWindowTestsPassOnAVirtualDisplay) {
     }
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 7 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 8 tests"), std::string::npos) << out;
 }
 
 // Runs only inside the test above (disabled tests stay out of a plain run).
@@ -244,6 +244,50 @@ TEST_F(WindowInside, DISABLED_TheLayerOfStillItemsNeverShowsAStaleFrame) {
     EXPECT_FALSE(uncovered == full);  // the changed tile shows at once
     engine.Root().Find("Tile3")->image()->sprite = "ashgrove_woods_spring_tile_1";
     EXPECT_TRUE(picture() == full);
+}
+
+// The mouse over a button that takes taps lights it; a switched-off button, a blocker or the
+// mouse moving away leaves it as it was. Nothing of the scene changes for it.
+TEST_F(WindowInside, DISABLED_AUsableButtonUnderTheMouseIsDrawnLit) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ashgrove-hover-" + std::to_string(getpid()) + ".png");
+    // Canvas (100, 200), the button's centre, is pixel (370, 280).
+    auto buttonPixel = [&] {
+        client->Poll(engine);
+        std::string error;
+        client->Render(engine);
+        EXPECT_TRUE(client->Screenshot(path.string(), error)) << error;
+        const auto pic = test::ReadStoredPng(path.string(), error);
+        std::filesystem::remove(path);
+        const std::size_t i = (static_cast<std::size_t>(280) * 540 + 370) * 4;
+        return pic ? pic->rgba[i] + pic->rgba[i + 1] + pic->rgba[i + 2] : -1;
+    };
+    auto moveTo = [&](Vec2 canvas) {
+        const Vec2 pixel = PixelOf(canvas);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(pixel.x);
+        e.motion.y = static_cast<int>(pixel.y);
+        SDL_PushEvent(&e);
+    };
+    client->Render(engine, true);
+    const int plain = buttonPixel();
+    moveTo({100, 200});
+    const int lit = buttonPixel();
+    EXPECT_GT(lit, plain + 30);
+    Button& button = *engine.Root().Find("Button")->button();
+    button.interactable = false;
+    EXPECT_EQ(buttonPixel(), plain);
+    button.interactable = true;
+    EXPECT_EQ(buttonPixel(), lit);
+    Node& blocker = engine.Root().AddChild("Blocker");
+    engine.input.AddBlocker(blocker);
+    EXPECT_EQ(buttonPixel(), plain);
+    engine.input.RemoveBlocker(blocker);
+    moveTo({-200, -300});
+    EXPECT_EQ(buttonPixel(), plain);
+    EXPECT_EQ(button.visualState, SelectionState::normal);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(WindowInside, DISABLED_ABoltShowsForTheFrameAfterItsTrigger) {

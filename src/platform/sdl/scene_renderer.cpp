@@ -314,6 +314,7 @@ void SceneRenderer::DrawShape(const DrawItem& item, const SpriteLook& look, Colo
                             look.base.a >= 1.0f && look.accent.a >= 1.0f && box.angle == 0.0f;
         DrawTexture(*t, box.cx, box.cy, box.width, box.height, box.angle, mod,
                     opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        LightUp(item, *t, box.cx, box.cy, box.width, box.height, box.angle);
         return;
     }
     ShapePainter paint(renderer_);
@@ -407,6 +408,16 @@ void SceneRenderer::DrawEmoji(const DrawItem& item, const SpriteLook& look, Colo
     if (!t) return;
     DrawTexture(*t, PixelX(item.centre.x), PixelY(item.centre.y), w, h, -item.rotation,
                 Times(look.tint, tint, item.alpha));
+    LightUp(item, *t, PixelX(item.centre.x), PixelY(item.centre.y), w, h, -item.rotation);
+}
+
+void SceneRenderer::LightUp(const DrawItem& item, const CachedTexture& t, float cx, float cy,
+                            float w, float h, float angle) {
+    if (item.node != lit_ || lit_ == nullptr) return;
+    // Added light keeps the picture's own shape and colours, only brighter.
+    constexpr float kLight = 0.3f;
+    DrawTexture(t, cx, cy, w, h, angle, Color::White().WithAlpha(kLight * item.alpha),
+                SDL_BLENDMODE_ADD);
 }
 
 const CachedTexture* SceneRenderer::TextTexture(const DrawItem& item, int pixels) {

@@ -41,6 +41,8 @@ class SceneRenderer {
     void Draw(const std::vector<DrawItem>& items, const std::vector<DrawnItem>& summary);
     // The layer's pixels were lost with the render targets: it is drawn again.
     void ForgetLayer();
+    // The button under the mouse: its picture is drawn lit (null: none).
+    void SetLit(const Node* node) { lit_ = node; }
     // Lightning bolts on top of the frame just drawn: a wide glow and a bright core.
     void DrawBolts(const std::vector<std::vector<Vec2>>& paths);
     std::size_t CachedTextures() const { return cache_.Size(); }
@@ -62,6 +64,9 @@ class SceneRenderer {
     void DrawSparks(const std::vector<Spark>& sparks);
     void DrawTexture(const CachedTexture& t, float cx, float cy, float w, float h, float angle,
                      Color mod, int blendMode = 1 /* SDL_BLENDMODE_BLEND */);
+    // The picture just drawn, once more added on top: the lit look of a button under the mouse.
+    void LightUp(const DrawItem& item, const CachedTexture& t, float cx, float cy, float w,
+                 float h, float angle);
     TTF_Font* TextFont(int pixels);
     const CachedTexture* EmojiTexture(const std::string& emoji);
     const CachedTexture* SizedEmojiTexture(const std::string& emoji, int w, int h);
@@ -76,6 +81,7 @@ class SceneRenderer {
     SparkField sparks_;
     std::vector<Spark> frameSparks_;
     StaticLayerPlan layerPlan_;
+    const Node* lit_ = nullptr;
     SDL_Texture* layer_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -32,6 +33,8 @@ constexpr double kDecorationFrameSeconds = 1.0 / 15.0;
 // Moves smaller than this since the frame on screen count as slow drift (clouds of 10 to 20
 // pixels a second): drawn at the decoration rate. Anything faster is drawn every frame.
 constexpr float kDriftPixels = 2.0f;
+// Marks the lit button's picture in the frame's summary.
+constexpr std::uint64_t kLitKey = 0x9E3779B97F4A7C15ull;
 
 bool Set(const char* name) {
     const char* value = std::getenv(name);
@@ -79,6 +82,8 @@ struct SdlClient::Impl {
     bool animating = false;
     bool ttf = false;
     std::function<void(Vec2)> tapHandler;
+    std::optional<Vec2> pointer;  // the canvas point under the mouse, while it is over it
+    NodeRef hovered;              // the usable button under the mouse, drawn lit
 
     ~Impl() {
         scene.reset();
@@ -113,6 +118,15 @@ struct SdlClient::Impl {
         }
         repaint = true;
         return 1;
+    }
+
+    // The top-most tap target under the mouse, when it belongs to a button that takes taps
+    // now (switched on, no blocker up): what a click would press.
+    Node* HoveredButton(Engine& engine) const {
+        if (!pointer || engine.input.Blocked()) return nullptr;
+        Node* n = engine.input.HitTest(*pointer);
+        while (n && !n->button()) n = n->Parent();
+        return n && n->button()->interactable ? n : nullptr;
     }
 
     void Present() {
@@ -193,8 +207,8 @@ std::unique_ptr<SdlClient> SdlClient::Open(std::ostream& err, const std::string&
             << "; reinstall the Debian package fonts-noto-color-emoji\n";
         return nullptr;
     }
-    // Pointer and finger movement is not used; left on, it would wake an idle client.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // Finger movement is not used; left on, it would wake an idle client. The mouse's moves
+    // light the button under it.
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     impl->scene = std::make_unique<SceneRenderer>(impl->renderer, impl->emojiFont, fonts->text);
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
@@ -211,7 +225,15 @@ ClientEvents SdlClient::Poll(Engine& engine) {
                 events.quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.pointer.reset();
                 m.repaint = true;
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    m.pointer = WindowToCanvas(
+                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                        m.WindowSize());
+                }
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -268,6 +290,13 @@ bool SdlClient::Render(Engine& engine, bool force) {
     Impl& m = *impl_;
     const std::vector<DrawItem> items = BuildDrawList(engine.Root());
     std::vector<DrawnItem> summary = SummarizeDrawList(items);
+    // The lit button counts as a change of its picture, so that lighting and unlighting draw.
+    Node* hovered = m.HoveredButton(engine);
+    m.hovered = hovered ? NodeRef(*hovered) : NodeRef();
+    for (std::size_t i = 0; hovered && i < items.size(); ++i) {
+        if (items[i].node == hovered) summary[i].key ^= kLitKey;
+    }
+    m.scene->SetLit(hovered);
     const DrawChange change = m.drawnOnce ? CompareDrawLists(m.drawn, summary, kDriftPixels)
                                           : DrawChange::live;
     m.animating = change == DrawChange::decoration ||
