@@ -81,10 +81,10 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
             return true;
         case ScriptCommand::Kind::tile: {
             Node* tile = AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column) : nullptr;
-            const std::string where = "tile " + std::to_string(c.row) + " " + std::to_string(c.column);
-            if (!tile) return Fail(err, c, where + ": outside the floor's grid");
+            auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
+            if (!tile) return Fail(err, c, where() + ": outside the floor's grid");
             const TapOutcome tap = engine.input.TapNode(*tile);
-            if (tap.result != TapResult::ok) return Fail(err, c, where + ": " + TapResultName(tap.result));
+            if (tap.result != TapResult::ok) return Fail(err, c, where() + ": " + TapResultName(tap.result));
             return true;
         }
         case ScriptCommand::Kind::ads: {

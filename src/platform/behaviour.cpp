@@ -13,8 +13,8 @@ Behaviour::~Behaviour() {
     engine_.scheduler.Remove(this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled && (node_ == nullptr || node_->ActiveInHierarchy());
+bool Behaviour::NodeActive() const {
+    return node_->ActiveInHierarchy();
 }
 
 std::int64_t Behaviour::FramesBeforeDue(float, std::int64_t) const {

@@ -37,7 +37,8 @@ class Behaviour {
 
     // How many of the coming frames, each of `deltaTime`, may go by as one SkipFrames call
     // before an Update must run in a stepped frame (0: the next frame must be stepped). The
-    // answer need not exceed `horizon`. Default: never due when cosmetic, else 0.
+    // answer need not exceed `horizon`. Default: 0. A cosmetic behaviour is never due and is
+    // not asked.
     virtual std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const;
     // Stands in for `frames` Updates of `deltaTime`, with frames <= FramesBeforeDue. Default:
     // one Update of the whole time for a cosmetic behaviour; nothing otherwise.
@@ -49,13 +50,14 @@ class Behaviour {
     // no taps), or nothing at all: the rules and the taps never depend on it, so the time jump
     // may run it coarsely. Off by default.
     bool cosmetic = false;
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabled && (node_ == nullptr || NodeActive()); }
 
     Engine& engine() const { return engine_; }
     Node* node() const { return node_; }
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
   private:
+    bool NodeActive() const;
     Engine& engine_;
     Node* node_;
     Lifetime lifetime_;

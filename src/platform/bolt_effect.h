@@ -1,6 +1,7 @@
 #pragma once
 // A lightning-bolt effect drawn between two scene objects each time it is triggered; the
 // headless one only records its triggers, so the game and its tests can see what was drawn.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,17 @@ class HeadlessBoltEffect final : public BoltEffect {
         std::string end;
     };
 
+    // The recent shots kept: a game that runs for ever (the bot's) must not keep them all.
+    static constexpr std::size_t kKept = 256;
+
     void Trigger(const Node* start, const Node* end) override {
         if (end == nullptr) return;
+        if (shots.size() >= kKept) shots.erase(shots.begin(), shots.begin() + kKept / 2);
         shots.push_back({start != nullptr ? start->Path() : std::string(), end->Path()});
     }
     int Count() const { return static_cast<int>(shots.size()); }
 
+    // The shots since the last clear, the oldest dropped beyond kKept.
     std::vector<Shot> shots;
 };
 

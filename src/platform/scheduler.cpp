@@ -216,10 +216,13 @@ void Scheduler::RunSteps() {
 }
 
 void Scheduler::Add(Behaviour* behaviour) {
+    awakeValid_ = false;
     incoming_.push_back({behaviour, clock_.FrameCount()});
 }
 
 void Scheduler::Remove(Behaviour* behaviour) {
+    awakeValid_ = false;
+    std::replace(awake_.begin(), awake_.end(), behaviour, static_cast<Behaviour*>(nullptr));
     std::erase_if(incoming_, [&](const Entry& e) { return e.behaviour == behaviour; });
     for (auto& e : updates_) {
         if (e.behaviour == behaviour) e.behaviour = nullptr;
@@ -280,21 +283,27 @@ std::int64_t ChainFramesBeforeDue(const StepChain& chain, const FrameClock& cloc
 std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
     const float real = FrameClock::RealStep(realSeconds);
     const float scaled = clock_.ScaledStep(realSeconds);
+    awakeValid_ = false;
     std::int64_t frames = horizon;
     for (const auto& chain : chains_) {
         if (frames <= 0) return 0;
         frames = std::min(frames, ChainFramesBeforeDue(*chain, clock_, scaled, real, frames));
     }
+    awake_.clear();
     // Behaviours added during the last frame start in the next one, so they count too.
     for (const std::vector<Entry>* list : {&updates_, &incoming_}) {
         for (const Entry& e : *list) {
             if (frames <= 0) return 0;
             Behaviour* b = e.behaviour;
             if (b && b->IsActiveAndEnabled()) {
-                frames = std::min(frames, b->FramesBeforeDue(scaled, frames));
+                // A cosmetic behaviour is never due (it has no frame of its own to ask about).
+                if (!b->cosmetic) frames = std::min(frames, b->FramesBeforeDue(scaled, frames));
+                awake_.push_back(b);
             }
         }
     }
+    awakeValid_ = true;
+    awakeFrame_ = clock_.FrameCount();
     return std::max<std::int64_t>(frames, 0);
 }
 
@@ -302,11 +311,19 @@ void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     AdmitIncoming();
     updating_ = true;
-    std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = updates_[i].behaviour;
-        if (b && b->IsActiveAndEnabled()) b->SkipFrames(frames, deltaTime);
+    if (awakeValid_ && awakeFrame_ + frames == clock_.FrameCount()) {
+        // Nothing ran since FramesBeforeDue looked: the same behaviours, in the same order.
+        for (Behaviour* b : awake_) {
+            if (b) b->SkipFrames(frames, deltaTime);
+        }
+    } else {
+        std::size_t count = updates_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = updates_[i].behaviour;
+            if (b && b->IsActiveAndEnabled()) b->SkipFrames(frames, deltaTime);
+        }
     }
+    awakeValid_ = false;
     updating_ = false;
     std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
 }

@@ -125,6 +125,11 @@ class Scheduler {
     std::vector<Entry> incoming_;
     std::vector<std::shared_ptr<detail::StepChain>> chains_;
     bool updating_ = false;
+    // The active behaviours FramesBeforeDue found, in update order, for the SkipFrames that
+    // follows it at once; dropped when a behaviour comes or goes.
+    std::vector<Behaviour*> awake_;
+    bool awakeValid_ = false;
+    std::int64_t awakeFrame_ = -1;
 };
 
 }  // namespace ashgrove

@@ -56,8 +56,10 @@ bool GameOverShown() {
 constexpr const char* kChest = "GameScene/ChestWindow/Chest";
 constexpr const char* kChestBonusNo = "GameScene/ChestWindow/Bonus/NoThanks";
 
-bool ChestOpen(Engine& engine) {
-    const Node* chest = engine.Find(kChest);
+// The chest's node, looked up again only when the scene holding it is rebuilt.
+bool ChestOpen(Engine& engine, NodeRef& cached) {
+    if (!cached) cached = NodeRef(engine.Find(kChest));
+    const Node* chest = cached.get();
     return chest && chest->ActiveInHierarchy();
 }
 
@@ -163,13 +165,16 @@ bool BotRunner::Try(const ScriptCommand& command) {
     const DateTime before = clock_.UtcNow();
     clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
                clock_.UtcOffsetMinutes(base_));
-    std::ostringstream sink;
+    // The harness's messages about taps that do not land are not wanted here.
+    std::ostream sink(nullptr);
     if (!ExecuteScriptCommand(*game_, clock_, command, sink, sink)) {
         clock_.Set(before, clock_.UtcOffsetMinutes(base_));
         return false;
     }
-    if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
-    Write(Line(command));
+    if (record_) {
+        if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
+        Write(Line(command));
+    }
     base_ = clock_.UtcNow();
     pendingFrames_ = 0;
     return true;
@@ -339,7 +344,7 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     }
     // The final chest: open it step by step, decline the doubling video; closing the window
     // leaves the dungeon by itself.
-    if (ChestOpen(game_->engine())) {
+    if (ChestOpen(game_->engine(), chest_)) {
         ending = Ending::finished;
         const bool tapped = Try(Tap(kChestBonusNo)) || Try(Tap(kChest));
         Advance(tapped ? 1 : most);

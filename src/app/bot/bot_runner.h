@@ -97,6 +97,7 @@ class BotRunner {
     int floorSerial_ = -1;
     std::bitset<1024> tapped_;  // tiles (by row, column and state) tapped once on this floor
     FloorView floor_;           // kept from frame to frame
+    NodeRef chest_;             // the final chest's node
     int lastExp_ = 0, lastLevel_ = 0, lastNeeded_ = 0;
 };
 
