@@ -1,6 +1,6 @@
 // The client's per-frame cost before any drawing: flattening a busy floor-sized scene into
-// its draw list, hashing it, comparing it with the frame on screen and planning the layer. The whole frame, drawing
-// included, is measured by `ashgrove play --benchmark-frames N` in a window.
+// its draw list, hashing it, comparing it with the frame on screen and planning the layer. The
+// whole frame, drawing included, is measured by `ashgrove play --benchmark-frames N` in a window.
 #include <benchmark/benchmark.h>
 
 #include "platform/node.h"

@@ -467,7 +467,8 @@ std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::
     std::vector<ClientStep> steps = std::move(shots);
     std::vector<std::string> lines;
     std::istringstream again(rest);
-    for (std::string line; std::getline(again, line);) lines.push_back(line.substr(0, line.find('#')));
+    for (std::string line; std::getline(again, line);)
+        lines.push_back(line.substr(0, line.find('#')));
     for (const ScriptCommand& c : std::get<std::vector<ScriptCommand>>(parsed)) {
         const std::size_t i = static_cast<std::size_t>(c.line - 1);
         steps.push_back({c.line, false, "", c, i < lines.size() ? lines[i] : std::string()});

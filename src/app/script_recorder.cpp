@@ -8,7 +8,8 @@
 namespace ashgrove {
 
 std::string LocalIsoText(DateTime utc, int offsetMinutes) {
-    DateTime local = utc.AddTicks(static_cast<std::int64_t>(offsetMinutes) * DateTime::ticksPerMinute);
+    DateTime local =
+        utc.AddTicks(static_cast<std::int64_t>(offsetMinutes) * DateTime::ticksPerMinute);
     local.kind = DateTimeKind::unspecified;
     const int minutes = std::abs(offsetMinutes);
     char zone[16];

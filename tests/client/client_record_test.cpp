@@ -23,7 +23,8 @@ std::string RunShell(const std::string& command, int& exitCode) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return out;
     std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        out.append(buffer.data(), n);
     const int status = pclose(pipe);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
@@ -48,7 +49,8 @@ std::string LastState(const std::string& out) {
 class ClientRecording : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("ashgrove-record-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("ashgrove-record-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -100,9 +102,12 @@ TEST_F(ClientRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState) {
         }
     }
     const std::vector<std::string> expected = {
-        "GameScene/TitleScreen/Button", "GameScene/MainMenu/Play",
-        "GameScene/DungeonList/Panel/Viewport/Content/Dungeon1", "GameScene/Dungeon/Tiles/Tile_1_2",
-        "GameScene/Dungeon/Tiles/Tile_1_1", "GameScene/Dungeon/Tiles/Tile_1_1"};
+        "GameScene/TitleScreen/Button",
+        "GameScene/MainMenu/Play",
+        "GameScene/DungeonList/Panel/Viewport/Content/Dungeon1",
+        "GameScene/Dungeon/Tiles/Tile_1_2",
+        "GameScene/Dungeon/Tiles/Tile_1_1",
+        "GameScene/Dungeon/Tiles/Tile_1_1"};
     EXPECT_EQ(taps, expected) << text.str();
 
     // Headless, from the recording alone (another seed on the command line changes nothing).

@@ -108,7 +108,9 @@ TEST_F(Scene, PlayingParticlesDrawAndAnimate) {
 // decoration (drawn at a lower rate), anything else is drawn at once.
 TEST_F(Scene, FramesCompareAsNothingDecorationOrLive) {
     const std::vector<DrawnItem> drawn = SummarizeDrawList(BuildDrawList(root));
-    const auto now = [&] { return CompareDrawLists(drawn, SummarizeDrawList(BuildDrawList(root)), 2.0f); };
+    const auto now = [&] {
+        return CompareDrawLists(drawn, SummarizeDrawList(BuildDrawList(root)), 2.0f);
+    };
     EXPECT_EQ(now(), DrawChange::none);
     Node& window = *root.Find("Window");
     struct Case {

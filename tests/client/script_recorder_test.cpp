@@ -42,7 +42,9 @@ TEST(ScriptRecorder, HeadingTapsWaitsAndOneFinalState) {
     EXPECT_TRUE(recorder.Exact());
     const std::string text = out.str();
     const std::string body = text.substr(text.find("seed"));
-    EXPECT_EQ(body, "seed 42\nnow 2024-03-05T09:00:00+02:00\nwait 1.5\ntap GameScene/MainMenu/Play\nstate\n");
+    EXPECT_EQ(
+        body,
+        "seed 42\nnow 2024-03-05T09:00:00+02:00\nwait 1.5\ntap GameScene/MainMenu/Play\nstate\n");
 
     std::ostringstream more;
     ScriptRecorder second(more, 1, "2024-03-05T09:00:00Z", "");

@@ -145,8 +145,8 @@ std::vector<DrawnItem> SummarizeDrawList(const std::vector<DrawItem>& items) {
     return out;
 }
 
-DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
-                            const std::vector<DrawnItem>& now, float drift) {
+DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn, const std::vector<DrawnItem>& now,
+                            float drift) {
     if (drawn.size() != now.size()) return DrawChange::live;
     DrawChange change = DrawChange::none;
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -157,10 +157,9 @@ DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
             change = DrawChange::decoration;
             continue;
         }
-        const float moved = std::max({std::fabs(a.centre.x - b.centre.x),
-                                      std::fabs(a.centre.y - b.centre.y),
-                                      std::fabs(a.size.x - b.size.x),
-                                      std::fabs(a.size.y - b.size.y)});
+        const float moved =
+            std::max({std::fabs(a.centre.x - b.centre.x), std::fabs(a.centre.y - b.centre.y),
+                      std::fabs(a.size.x - b.size.x), std::fabs(a.size.y - b.size.y)});
         if (moved >= drift) return DrawChange::live;
         if (moved > 0.0f) change = DrawChange::decoration;
     }

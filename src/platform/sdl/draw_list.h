@@ -48,8 +48,8 @@ std::vector<DrawnItem> SummarizeDrawList(const std::vector<DrawItem>& items);
 // looping effect's sparks play: slow drifting clouds, snow and embers, which look the same
 // drawn at a lower rate. Anything else is `live` and is drawn at once.
 enum class DrawChange { none, decoration, live };
-DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn,
-                            const std::vector<DrawnItem>& now, float drift);
+DrawChange CompareDrawLists(const std::vector<DrawnItem>& drawn, const std::vector<DrawnItem>& now,
+                            float drift);
 
 // Which leading items of a frame can come from a layer drawn in an earlier one: the longest
 // run at the start of the list that stood still over two frames (backgrounds, the tiles, the

@@ -203,8 +203,8 @@ bool SceneRenderer::CoversCanvas(const DrawItem& item) {
     if (!(item.alpha >= 1.0f && item.color.a >= 1.0f)) return false;
     const SpriteLook& look = Look(item.node->image()->sprite);
     const bool plain = look.shape == SpriteShape::plain && look.base.a >= 1.0f;
-    const bool background = look.shape == SpriteShape::background && look.base.a >= 1.0f &&
-                            look.accent.a >= 1.0f;
+    const bool background =
+        look.shape == SpriteShape::background && look.base.a >= 1.0f && look.accent.a >= 1.0f;
     if (!plain && !background) return false;
     return item.centre.x - item.size.x / 2.0f <= -kCanvasWidth / 2.0f &&
            item.centre.x + item.size.x / 2.0f >= kCanvasWidth / 2.0f &&
@@ -222,8 +222,7 @@ void SceneRenderer::Draw(const std::vector<DrawItem>& items,
     if (step.layered > items.size()) step = {};
     if (step.layered > 0 && !layer_) {
         layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   static_cast<int>(kCanvasWidth),
-                                   static_cast<int>(kCanvasHeight));
+                                   static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
         step.rebuild = true;
     }
     if (step.layered > 0 && !layer_) {
@@ -249,8 +248,8 @@ void SceneRenderer::ForgetLayer() {
     layerPlan_.Drop();
 }
 
-void SceneRenderer::DrawRange(const std::vector<DrawItem>& items, std::size_t from,
-                              std::size_t to, bool clear) {
+void SceneRenderer::DrawRange(const std::vector<DrawItem>& items, std::size_t from, std::size_t to,
+                              bool clear) {
     // Whatever lies under the last full-canvas backdrop cannot be seen: the menu's world hides
     // the floor's backgrounds, a loading screen everything. Drawing starts there.
     std::size_t first = to;

@@ -74,7 +74,7 @@ struct SdlClient::Impl {
     TTF_Font* emojiFont = nullptr;
     std::unique_ptr<SceneRenderer> scene;
     WindowBoltEffect bolts;
-    bool boltsShown = false;  // the last frame showed bolts: the next one clears them
+    bool boltsShown = false;       // the last frame showed bolts: the next one clears them
     std::vector<DrawnItem> drawn;  // the frame on screen, as the next one compares with it
     double lastDraw = 0.0;
     bool drawnOnce = false;
@@ -297,8 +297,8 @@ bool SdlClient::Render(Engine& engine, bool force) {
         if (items[i].node == hovered) summary[i].key ^= kLitKey;
     }
     m.scene->SetLit(hovered);
-    const DrawChange change = m.drawnOnce ? CompareDrawLists(m.drawn, summary, kDriftPixels)
-                                          : DrawChange::live;
+    const DrawChange change =
+        m.drawnOnce ? CompareDrawLists(m.drawn, summary, kDriftPixels) : DrawChange::live;
     m.animating = change == DrawChange::decoration ||
                   std::any_of(summary.begin(), summary.end(),
                               [](const DrawnItem& d) { return d.loopingSparks; });
