@@ -1,6 +1,7 @@
 // A whole 10-floor run of dungeon 1 by the bot on an in-memory store: from the main menu through
 // every floor to the final chest and out through the pause window, on one game reused from run
-// to run as `ashgrove bot` does. The headless backend steps every frame at 60 fps.
+// to run as `ashgrove bot` does. The headless backend jumps over the frames in which nothing
+// the rules depend on is due, as the bot command does.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -355,6 +355,12 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         Leave(error);
         return false;
     }
+    long long untilPatience = most;
+    bool answered = false;
+    if (ending == Ending::none && AnswerWindows(answered, untilPatience)) {
+        Advance(answered ? 1 : untilPatience);
+        return true;
+    }
     if (NotFighting() && ending == Ending::none) {
         if (const std::optional<TileView> tile = NextTile()) {
             if (Try(TileTap(tile->row, tile->column))) {
@@ -371,6 +377,93 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     }
     Advance(most);
     return true;
+}
+
+namespace {
+
+// A second answer (a window's close) is tried only after the first has landed or after this
+// long: the cards of an offer take taps only 0.3 s after it opens.
+constexpr double kWindowPatienceSeconds = 1.0;
+
+// As the state line tells it: a window with a window behaviour is shown while its content is.
+bool WindowShown(const Node& window) {
+    if (!window.ActiveInHierarchy()) return false;
+    if (const MenuWindow* menu = window.GetBehaviour<MenuWindow>()) {
+        const Node* content = menu->content.get();
+        return content && content->ActiveInHierarchy();
+    }
+    return true;
+}
+
+// Windows whose taps other parts of the bot make, or that are not part of a run.
+bool AnsweredElsewhere(const std::string& name) {
+    for (const char* known : {"ChestWindow", "Bonus", "MainMenu", "TitleScreen", "DungeonList",
+                              "PauseMenu", "LeaveDungeon", "EndlessInfo"}) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
+// The first shown button of the subtree named like a way out of a window.
+Node* WayOut(Node& node) {
+    if (!node.ActiveSelf()) return nullptr;
+    const std::string& name = node.Name();
+    if (node.button() && (name == "Close" || name == "No" || name == "NoThanks" ||
+                          name == "Later" || name == "Cancel")) {
+        return &node;
+    }
+    for (const auto& child : node.Children()) {
+        if (Node* out = WayOut(*child)) return out;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
+    if (!scene_) scene_ = NodeRef(game_->engine().Find("GameScene"));
+    Node* scene = scene_.get();
+    if (!scene) return false;
+    for (const WindowAnswer& answer : EncounterAnswers(ReadHeroView())) {
+        const Node* window = scene->Find(answer.window);
+        if (!window || !WindowShown(*window)) continue;
+        if (openWindow_ != window) {
+            openWindow_ = window;
+            openSince_ = runFrames_;
+            firstLanded_ = secondLanded_ = false;
+        }
+        // Answered: the buttons may still take taps while the window fades out.
+        if (secondLanded_ || (firstLanded_ && !answer.second)) return true;
+        if (!firstLanded_ && Try(Tap(answer.first))) {
+            firstLanded_ = true;
+            tapped = true;
+            return true;
+        }
+        if (!answer.second) return true;
+        const long long waited = runFrames_ - openSince_;
+        const long long patience = Frames(kWindowPatienceSeconds);
+        if (firstLanded_ || waited >= patience) {
+            secondLanded_ = tapped = Try(Tap(answer.second));
+        } else {
+            most = std::min(most, patience - waited);
+        }
+        return true;
+    }
+    openWindow_ = nullptr;
+    if (!CloseUnknownWindow(*scene)) return false;
+    tapped = true;
+    return true;
+}
+
+bool BotRunner::CloseUnknownWindow(Node& scene) {
+    for (const auto& child : scene.Children()) {
+        Node& window = *child;
+        if (window.tag != "window" || AnsweredElsewhere(window.Name()) || !WindowShown(window)) {
+            continue;
+        }
+        if (Node* out = WayOut(window); out && Try(Tap(out->Path()))) return true;
+    }
+    return false;
 }
 
 std::optional<RunResult> BotRunner::PlayRun(std::string& error) {

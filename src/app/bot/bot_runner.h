@@ -81,6 +81,11 @@ class BotRunner {
     bool Leave(std::string& error);
     // One step of a run; false once the run is over.
     bool Step(Ending& ending, RunResult& result, std::string& error);
+    // An open encounter window answered, or any other open window the bot has no answer for
+    // closed; false when none is open. `tapped` tells whether a tap landed; `most` may shrink
+    // to the frame the bot's patience with a window runs out.
+    bool AnswerWindows(bool& tapped, long long& most);
+    bool CloseUnknownWindow(Node& scene);
     std::optional<TileView> NextTile();
     void NoteTapped(const TileView& tile);
     void TrackExperience(RunResult& result);
@@ -98,6 +103,11 @@ class BotRunner {
     std::bitset<1024> tapped_;  // tiles (by row, column and state) tapped once on this floor
     FloorView floor_;           // kept from frame to frame
     NodeRef chest_;             // the final chest's node
+    NodeRef scene_;             // the game scene's root
+    const Node* openWindow_ = nullptr;  // the encounter window being answered
+    long long openSince_ = 0;           // run frame it was first seen open
+    bool firstLanded_ = false;          // its first answer has landed
+    bool secondLanded_ = false;         // and its second
     int lastExp_ = 0, lastLevel_ = 0, lastNeeded_ = 0;
 };
 

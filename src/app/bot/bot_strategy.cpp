@@ -3,6 +3,7 @@
 #include "combat/monster_location.h"
 #include "combat/player.h"
 #include "dungeon/area_manager.h"
+#include "dungeon/spell.h"
 #include "progression/treasure.h"
 
 namespace ashgrove {
@@ -23,6 +24,7 @@ TileView ReadTile(const Location& t) {
         v.hasTreasure = true;
         v.treasure = t.treasure->treasureType;
     }
+    if (t.specialEncounter != nullptr) v.encounter = t.specialEncounter->type;
     const MonsterLocation& slot = t.monsterLocation;
     v.monster = slot.monster != nullptr && slot.monsterHP > 0;
     v.monsterHP = slot.monsterHP;
@@ -50,6 +52,26 @@ bool IsHealth(const TileView& t) {
 
 bool IsPickable(const TileView& t) {
     return t.state == State::shown && t.taps && !t.monster;
+}
+
+// An encounter worth opening now: every one the bot answers, the fountain only when hurt.
+bool WorthOpening(const TileView& t, bool hurt) {
+    if (t.contains == Contains::watchAd) return true;
+    if (t.contains != Contains::specialEncounter) return false;
+    switch (t.encounter) {
+        case SpecialEncounterType::specialOffer:
+        case SpecialEncounterType::wizard:
+        case SpecialEncounterType::well:
+        case SpecialEncounterType::teleport2floors:
+        case SpecialEncounterType::teleportToBottom:
+            return true;
+        case SpecialEncounterType::fountain:
+            return hurt;
+        case SpecialEncounterType::none:
+        case SpecialEncounterType::quest:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -93,6 +115,8 @@ std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero)
     const TileView* beatable = nullptr;
     const TileView* covered = nullptr;
     const TileView* weakest = nullptr;
+    const TileView* encounter = nullptr;
+    const bool hurt = Hurt(hero);
     for (const TileView& t : floor.tiles) {
         if (!t.taps) continue;
         if (t.state == State::enabled) {
@@ -118,14 +142,41 @@ std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero)
             if (!potion) potion = &t;
         } else if (t.hasTreasure && !treasure) {
             treasure = &t;
+        } else if (!encounter && WorthOpening(t, hurt)) {
+            encounter = &t;
         }
     }
-    const bool hurt = Hurt(hero);
-    for (const TileView* pick :
-         {stairs, key, treasure, hurt ? potion : nullptr, beatable, covered, potion, weakest}) {
+    for (const TileView* pick : {stairs, key, treasure, hurt ? potion : nullptr, encounter,
+                                 beatable, covered, potion, weakest}) {
         if (pick) return *pick;
     }
     return std::nullopt;
+}
+
+bool HealthyEnoughForTheWell(const HeroView& hero) {
+    return hero.HP * 10 >= hero.initialHP * 8;
+}
+
+const std::vector<WindowAnswer>& EncounterAnswers(const HeroView& hero) {
+    // A card is taken (the first one; they take taps 0.3 s after the window opens, and after a
+    // pick only the close button does); the wizard is paid when his button takes the tap, which
+    // it does only while the gems cover his price; teleports are accepted; the imp's video is
+    // not watched, as no ad is scripted to succeed for the bot.
+    static const std::vector<WindowAnswer> healthy = {
+        {"SpecialOfferWindow", "GameScene/SpecialOfferWindow/Panel/Card1",
+         "GameScene/SpecialOfferWindow/Panel/Close"},
+        {"WizardWindow", "GameScene/WizardWindow/Panel/Upgrade",
+         "GameScene/WizardWindow/Panel/Close"},
+        {"WellWindow", "GameScene/WellWindow/Panel/Yes", nullptr},
+        {"TeleportWindow", "GameScene/TeleportWindow/Panel/Accept", nullptr},
+        {"ImpWatchAdWindow", "GameScene/ImpWatchAdWindow/Panel/Close", nullptr},
+    };
+    static const std::vector<WindowAnswer> weak = [] {
+        std::vector<WindowAnswer> answers = healthy;
+        answers[2].first = "GameScene/WellWindow/Panel/No";
+        return answers;
+    }();
+    return HealthyEnoughForTheWell(hero) ? healthy : weak;
 }
 
 }  // namespace ashgrove

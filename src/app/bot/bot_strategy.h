@@ -24,6 +24,8 @@ struct TileView {
     bool monster = false;  // a living monster stands on it
     int monsterHP = 0;
     int monsterStrength = 0;
+    // The special encounter of an uncovered tile (none for other tiles).
+    SpecialEncounterType encounter = SpecialEncounterType::none;
 };
 
 struct HeroView {
@@ -31,6 +33,9 @@ struct HeroView {
     int initialHP = 0;
     int strength = 0;
 };
+
+// A drink from the well heals or hurts: only a hero this healthy takes the chance.
+bool HealthyEnoughForTheWell(const HeroView& hero);
 
 struct FloorView {
     std::vector<TileView> tiles;
@@ -48,9 +53,21 @@ HeroView ReadHeroView();
 bool CanBeat(const HeroView& hero, const TileView& monster);
 
 // The next tile to tap, in this order: the open stairs once the key is held, the key, treasure
-// (a health potion only when hurt), a monster the hero can beat, a covered tile, any health
-// potion, then the weakest monster that stands in the way. Encounters and spells are left alone.
+// (a health potion only when hurt), an encounter (the fountain only when hurt; the imp too,
+// whose window the bot closes), a monster the hero can beat, a covered tile, any health potion,
+// then the weakest monster that stands in the way. Spells and quest givers are left alone.
 // Nullopt: nothing worth tapping takes taps now.
 std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero);
+
+// What the bot does in an encounter window: the node path of the button to tap, given what it
+// sees (whether the hero has the gems the wizard asks, his HP). Empty: no answer for this
+// window (the bot then closes it with any close or no button it finds).
+struct WindowAnswer {
+    const char* window;  // the window node's name under the game scene
+    const char* first;   // tried first
+    const char* second;  // tried when the first does not take the tap (may be null)
+};
+// The answers in the order the bot looks for open windows.
+const std::vector<WindowAnswer>& EncounterAnswers(const HeroView& hero);
 
 }  // namespace ashgrove
