@@ -47,7 +47,8 @@ double ScriptRecorder::CatchUp(std::int64_t frame) {
 
 void ScriptRecorder::Tap(const std::string& path) {
     if (finished_) return;
-    out_ << "tap " << path << "\n";
+    // Each tap goes to the file at once: a game that ends badly keeps what was played.
+    out_ << "tap " << path << std::endl;
     endsWithState_ = false;
     ++taps_;
 }
