@@ -480,6 +480,13 @@ std::variant<std::vector<ClientStep>, ScriptError> ParseClientScript(const std::
 
 int RunClientCommand(const CommonOptions& common, const ClientOptions& options, std::ostream& out,
                      std::ostream& err) {
+    // The benchmarks tap the scene directly, past the window: a recording would miss them.
+    if (!options.recordFile.empty() &&
+        (options.benchmarkFrames > 0 || options.benchmarkIdleSeconds > 0.0)) {
+        err << "ashgrove play: --record writes a game played or scripted in the window, not a "
+               "benchmark\n";
+        return 2;
+    }
     if (!HasDisplay()) {
         err << NoDisplayMessage();
         return 2;

@@ -111,6 +111,17 @@ std::vector<nlohmann::json> StateLines(const std::string& out) {
     return states;
 }
 
+TEST_F(ClientEndToEnd, ABenchmarkIsNotRecorded) {
+    const std::string record = (dir / "bench.script").string();
+    for (const char* benchmark : {" --benchmark-frames 5", " --benchmark-idle 1"}) {
+        const ShellRun run = Shell(std::string(ASHGROVE_CLIENT_DRIVER) + " --content " +
+                                   ASHGROVE_CONTENT + " --record " + record + benchmark);
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        EXPECT_NE(run.out.find("--record writes a game"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(record)) << benchmark;
+    }
+}
+
 TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb)";
     const std::filesystem::path shots = dir / "shots";
@@ -125,9 +136,9 @@ TEST_F(ClientEndToEnd, AScriptedGameInTheWindowShowsEachStep) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     // One picture per step of the walk, in the script's order.
-    const std::vector<std::string> names = {"loading", "title",  "menu",   "list",  "floor",
-                                            "uncovered", "fight", "killed", "key",   "stairs",
-                                            "down",    "pause",  "confirm", "left"};
+    const std::vector<std::string> names = {"loading",   "title", "menu",    "list", "floor",
+                                            "uncovered", "fight", "killed",  "key",  "stairs",
+                                            "down",      "pause", "confirm", "left"};
     std::map<std::string, test::Picture> pictures;
     for (const std::string& name : names) {
         const std::string path = (shots / (name + ".png")).string();
