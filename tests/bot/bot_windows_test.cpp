@@ -59,36 +59,50 @@ TEST(BotWindows, TheWellIsDrunkFromOnlyWhenTheHeroIsHealthy) {
     EXPECT_EQ(wellAnswer(39), "GameScene/WellWindow/Panel/No");
 }
 
-TEST(BotWindows, AnUnknownWindowOverTheFloorIsClosedInsteadOfStoppingTheBot) {
-    MemoryStore store;
-    BotConfig config;
-    config.seed = 2;
-    BotRunner bot(config, Shipped(), store, {});
-    std::string error;
-    ASSERT_TRUE(bot.Begin(error)) << error;
-    Engine& engine = bot.game().engine();
-    Node* scene = engine.Find("GameScene");
-    ASSERT_NE(scene, nullptr);
-    // A window the bot has never heard of, covering the whole canvas, that opens mid-run.
-    Node& window = scene->AddChild("SurpriseWindow");
-    window.tag = "window";
-    window.SetActive(false);
-    Node& backdrop = window.AddChild("Backdrop");
-    backdrop.size = {kCanvasWidth, kCanvasHeight};
-    backdrop.AddImage().raycastTarget = true;
-    Node& close = window.AddChild("Panel").AddChild("Close");
-    close.size = {80.0f, 40.0f};
-    close.AddButton().onClick = [&window] { window.SetActive(false); };
-    int opened = 0;
-    engine.scheduler.Steps(window).Wait(20.0f).Then([&] {
-        window.SetActive(true);
-        ++opened;
-    });
-    const std::optional<RunResult> run = bot.PlayRun(error);
-    ASSERT_TRUE(run.has_value()) << error;
-    EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(window.ActiveSelf());
-    EXPECT_EQ(run->outcome, RunOutcome::finished);
+// A window the bot has never heard of, covering the whole canvas, opened mid-run: 20 s into
+// the run, or the moment the final chest shows (the chest is then under it).
+TEST(BotWindows, AnUnknownWindowIsClosedInsteadOfStoppingTheBot) {
+    for (const bool overTheChest : {false, true}) {
+        SCOPED_TRACE(overTheChest ? "over the chest" : "over the floor");
+        MemoryStore store;
+        BotConfig config;
+        config.seed = 2;
+        BotRunner bot(config, Shipped(), store, {});
+        std::string error;
+        ASSERT_TRUE(bot.Begin(error)) << error;
+        Engine& engine = bot.game().engine();
+        Node* scene = engine.Find("GameScene");
+        ASSERT_NE(scene, nullptr);
+        Node& window = scene->AddChild("SurpriseWindow");
+        window.tag = "window";
+        window.SetActive(false);
+        Node& backdrop = window.AddChild("Backdrop");
+        backdrop.size = {kCanvasWidth, kCanvasHeight};
+        backdrop.AddImage().raycastTarget = true;
+        Node& close = window.AddChild("Panel").AddChild("Close");
+        close.size = {80.0f, 40.0f};
+        close.AddButton().onClick = [&window] { window.SetActive(false); };
+        int opened = 0;
+        auto open = [&] {
+            window.SetActive(true);
+            ++opened;
+        };
+        if (overTheChest) {
+            engine.scheduler.Steps(window)
+                .WaitUntil([&engine] {
+                    const Node* chest = engine.Find("GameScene/ChestWindow/Chest");
+                    return chest && chest->ActiveInHierarchy();
+                })
+                .Then(open);
+        } else {
+            engine.scheduler.Steps(window).Wait(20.0f).Then(open);
+        }
+        const std::optional<RunResult> run = bot.PlayRun(error);
+        ASSERT_TRUE(run.has_value()) << error;
+        EXPECT_EQ(opened, 1);
+        EXPECT_FALSE(window.ActiveSelf());
+        EXPECT_EQ(run->outcome, RunOutcome::finished);
+    }
 }
 
 }  // namespace

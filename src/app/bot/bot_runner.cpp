@@ -327,6 +327,12 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         return false;
     }
     const long long idleLimit = Frames(kIdleSeconds), runLimit = Frames(kRunSeconds);
+    // Past the safety net a window still holds the run (the pause window cannot be reached
+    // from there): give up on it rather than look for ever.
+    if (runFrames_ > runLimit + Frames(kTapSeconds)) {
+        error = "the run was still held by a window after " + Seconds(runFrames_) + " s";
+        return false;
+    }
     // Frames until the run's safety net would leave it; after a tap the bot looks again once
     // the next frame has run.
     const long long most = runLimit + 1 - runFrames_;
@@ -342,6 +348,14 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         Advance(tapped ? 1 : most);
         return true;
     }
+    // A window over the floor (an encounter's, or one the bot does not know) is answered
+    // first: it may cover the chest.
+    long long untilPatience = most;
+    bool answered = false;
+    if (AnswerWindows(answered, untilPatience)) {
+        Advance(answered ? 1 : untilPatience);
+        return true;
+    }
     // The final chest: open it step by step, decline the doubling video; closing the window
     // leaves the dungeon by itself.
     if (ChestOpen(game_->engine(), chest_)) {
@@ -354,12 +368,6 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         if (ending == Ending::none) ending = Ending::left;
         Leave(error);
         return false;
-    }
-    long long untilPatience = most;
-    bool answered = false;
-    if (ending == Ending::none && AnswerWindows(answered, untilPatience)) {
-        Advance(answered ? 1 : untilPatience);
-        return true;
     }
     if (NotFighting() && ending == Ending::none) {
         if (const std::optional<TileView> tile = NextTile()) {
