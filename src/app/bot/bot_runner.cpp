@@ -394,9 +394,9 @@ namespace {
 constexpr double kWindowPatienceSeconds = 1.0;
 
 // As the state line tells it: a window with a window behaviour is shown while its content is.
-bool WindowShown(const Node& window) {
+bool WindowShown(const Node& window, const MenuWindow* menu) {
     if (!window.ActiveInHierarchy()) return false;
-    if (const MenuWindow* menu = window.GetBehaviour<MenuWindow>()) {
+    if (menu) {
         const Node* content = menu->content.get();
         return content && content->ActiveInHierarchy();
     }
@@ -428,13 +428,33 @@ Node* WayOut(Node& node) {
 
 }  // namespace
 
+void BotRunner::ScanWindows(Node& scene) {
+    windows_.clear();
+    sceneChildren_ = scene.ChildCount();
+    const std::vector<WindowAnswer>& answers = EncounterAnswers(HeroView{});
+    for (const auto& child : scene.Children()) {
+        Node& window = *child;
+        if (window.tag != "window" || AnsweredElsewhere(window.Name())) continue;
+        SeenWindow seen{NodeRef(window), window.GetBehaviour<MenuWindow>(), -1};
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            if (window.Name() == answers[i].window) seen.answer = static_cast<int>(i);
+        }
+        windows_.push_back(seen);
+    }
+}
+
 bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
     if (!scene_) scene_ = NodeRef(game_->engine().Find("GameScene"));
     Node* scene = scene_.get();
     if (!scene) return false;
-    for (const WindowAnswer& answer : EncounterAnswers(ReadHeroView())) {
-        const Node* window = scene->Find(answer.window);
-        if (!window || !WindowShown(*window)) continue;
+    if (windows_.empty() || scene->ChildCount() != sceneChildren_ || !windows_.front().node) {
+        ScanWindows(*scene);
+    }
+    const std::vector<WindowAnswer>& answers = EncounterAnswers(ReadHeroView());
+    for (const SeenWindow& seen : windows_) {
+        const Node* window = seen.node.get();
+        if (seen.answer < 0 || !window || !WindowShown(*window, seen.menu)) continue;
+        const WindowAnswer& answer = answers[static_cast<std::size_t>(seen.answer)];
         if (openWindow_ != window) {
             openWindow_ = window;
             openSince_ = runFrames_;
@@ -458,18 +478,16 @@ bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
         return true;
     }
     openWindow_ = nullptr;
-    if (!CloseUnknownWindow(*scene)) return false;
+    if (!CloseUnknownWindow()) return false;
     tapped = true;
     return true;
 }
 
-bool BotRunner::CloseUnknownWindow(Node& scene) {
-    for (const auto& child : scene.Children()) {
-        Node& window = *child;
-        if (window.tag != "window" || AnsweredElsewhere(window.Name()) || !WindowShown(window)) {
-            continue;
-        }
-        if (Node* out = WayOut(window); out && Try(Tap(out->Path()))) return true;
+bool BotRunner::CloseUnknownWindow() {
+    for (const SeenWindow& seen : windows_) {
+        Node* window = seen.node.get();
+        if (seen.answer >= 0 || !window || !WindowShown(*window, seen.menu)) continue;
+        if (Node* out = WayOut(*window); out && Try(Tap(out->Path()))) return true;
     }
     return false;
 }

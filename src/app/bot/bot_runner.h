@@ -45,6 +45,8 @@ struct RunResult {
 // It looks at the scene after every frame in which something was due (60 fps), and after the
 // frame that follows each of its own taps; frames in between change nothing it could see, so
 // the runs are the same as when it looks after every frame.
+class MenuWindow;
+
 class BotRunner {
   public:
     // `content` and `store` outlive the runner.
@@ -85,7 +87,9 @@ class BotRunner {
     // closed; false when none is open. `tapped` tells whether a tap landed; `most` may shrink
     // to the frame the bot's patience with a window runs out.
     bool AnswerWindows(bool& tapped, long long& most);
-    bool CloseUnknownWindow(Node& scene);
+    bool CloseUnknownWindow();
+    // The scene's windows, looked up once a scene (again when its children change).
+    void ScanWindows(Node& scene);
     std::optional<TileView> NextTile();
     void NoteTapped(const TileView& tile);
     void TrackExperience(RunResult& result);
@@ -104,6 +108,13 @@ class BotRunner {
     FloorView floor_;           // kept from frame to frame
     NodeRef chest_;             // the final chest's node
     NodeRef scene_;             // the game scene's root
+    struct SeenWindow {
+        NodeRef node;
+        const MenuWindow* menu = nullptr;  // its window behaviour, if it has one
+        int answer = -1;                   // index in EncounterAnswers, -1: none
+    };
+    std::vector<SeenWindow> windows_;  // the scene's windows the bot answers or closes
+    std::size_t sceneChildren_ = 0;
     const Node* openWindow_ = nullptr;  // the encounter window being answered
     long long openSince_ = 0;           // run frame it was first seen open
     bool firstLanded_ = false;          // its first answer has landed
