@@ -13,6 +13,7 @@
 #include "menus_fixture.h"
 #include "progression/equipment.h"
 #include "ui/hero_appearance/hero_figure.h"
+#include "ui/layouts/ads_layout.h"
 #include "ui/main_menu.h"
 #include "ui/motion/menu_window.h"
 #include "ui/options.h"
@@ -151,6 +152,16 @@ TEST_F(GameSceneMenusTest, WindowsAreReadableOnAPhoneCanvas) {
     Frames(30);
     CheckWindow(*Scene().Find("PauseMenu"));
     CheckWindow(*Scene().Find("LeaveDungeon"));
+}
+
+TEST_F(GameSceneMenusTest, MenuButtonsStayAboveTheHouseBanner) {
+    PassTitle();
+    Node& banner = *BuildHouseAdViews(engine, Scene()).banner.get();
+    banner.SetActive(true);
+    std::vector<Box> buttons, texts;
+    Collect(*Scene().Find("MainMenu"), buttons, texts);
+    ASSERT_FALSE(buttons.empty());
+    for (const Box& b : buttons) EXPECT_FALSE(Overlap(b, BoxOf(banner))) << b.node->Path();
 }
 
 TEST_F(GameSceneMenusTest, FromTheTitleIntoARunAndOutThroughThePauseWindow) {

@@ -85,7 +85,8 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
     menu.ValuablesButton = &valuablesSlide;
 
     Node& buttons = window.AddChild("MenuButtons");
-    const float y = -kHalfH + 70;
+    // Above the house banner, which takes the bottom 60 of the canvas while the menu is shown.
+    const float y = -kHalfH + 100;
     menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Facebook", {-175, y, 0},
                                                  "Facebook",
                                                  [&manager] { manager.OpenFacebook(); }));
