@@ -2,9 +2,9 @@
 
 #include "core/game_manager.h"
 #include "dungeon/area_manager.h"
-#include "dungeon/encounters/special_encounter_well.h"
-#include "dungeon/encounters/special_encounter_wizard.h"
-#include "dungeon/encounters/special_offer.h"
+#include "dungeon/encounters/well.h"
+#include "dungeon/encounters/wizard.h"
+#include "dungeon/encounters/card_offer.h"
 #include "dungeon/location.h"
 #include "platform/engine.h"
 #include "progression/rewards_manager.h"

@@ -11,7 +11,7 @@
 #include "core/helpers.h"
 #include "dungeon/area_manager.h"
 #include "dungeon/dungeon_message.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "dungeon/location.h"
 #include "dungeon/spell.h"
 #include "platform/random.h"

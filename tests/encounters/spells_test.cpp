@@ -6,7 +6,7 @@
 #include "combat/fight_manager.h"
 #include "combat/player.h"
 #include "core/calculations.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "dungeon/spell.h"
 #include "encounters_fixture.h"
 

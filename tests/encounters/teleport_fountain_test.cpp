@@ -1,8 +1,8 @@
 // The teleport in a whole run: its figure on the uncovered tile, its window, where accepting
 // lands in normal and infinite dungeons, declining, and the floor set-up hiding the figure; the
 // fountain's three ignored blows, its message, and the tile that stops answering.
-#include "dungeon/encounters/special_encounter_teleport.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/teleport_window.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "encounters_fixture.h"
 #include "ui/motion/menu_window.h"
 

@@ -5,7 +5,7 @@
 #include "core/calculations.h"
 #include "core/helpers.h"
 #include "dungeon/encounters/in_game_ad.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "dungeon/location.h"
 #include "platform/node.h"
 #include "ui/motion/menu_window.h"

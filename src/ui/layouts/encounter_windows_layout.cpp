@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dungeon/encounters/imp_watch_ad.h"
-#include "dungeon/encounters/special_encounter_teleport.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/teleport_window.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "platform/engine.h"
 #include "ui/motion/menu_window.h"
 #include "ui/scenes/menu_widgets.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "dungeon/encounters/special_encounter_well.h"
-#include "dungeon/encounters/special_encounter_wizard.h"
-#include "dungeon/encounters/special_offer.h"
+#include "dungeon/encounters/well.h"
+#include "dungeon/encounters/wizard.h"
+#include "dungeon/encounters/card_offer.h"
 #include "platform/engine.h"
 #include "ui/motion/menu_window.h"
 #include "ui/scenes/menu_widgets.h"

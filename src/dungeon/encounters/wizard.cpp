@@ -1,4 +1,4 @@
-#include "dungeon/encounters/special_encounter_wizard.h"
+#include "dungeon/encounters/wizard.h"
 
 #include <algorithm>
 #include <climits>

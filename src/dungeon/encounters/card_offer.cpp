@@ -1,4 +1,4 @@
-#include "dungeon/encounters/special_offer.h"
+#include "dungeon/encounters/card_offer.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 
 #include "combat/player.h"
 #include "dungeon/dungeon_message.h"

@@ -1,4 +1,4 @@
-#include "dungeon/encounters/special_encounter_well.h"
+#include "dungeon/encounters/well.h"
 
 #include "combat/fight_manager.h"
 #include "combat/player.h"

@@ -1,8 +1,8 @@
-#include "dungeon/encounters/special_encounter_teleport.h"
+#include "dungeon/encounters/teleport_window.h"
 
 #include "core/globals.h"
 #include "dungeon/area_manager.h"
-#include "dungeon/encounters/special_encounters_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "dungeon/location.h"
 #include "dungeon/spell.h"
 #include "platform/node.h"
