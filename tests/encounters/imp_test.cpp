@@ -58,7 +58,7 @@ TEST_F(ImpTest, OffersTheDungeonsGoldInTheGamesNumberFormat) {
         if (dungeon == 12) {
             EXPECT_NE(text.find(','), std::string::npos) << "digits grouped";
         }
-        ExpectWindowReadable(*Find("GameScene/ImpWatchAdWindow"));
+        ExpectWindowReadable(*Find("GameScene/ImpWatchAdWindow"), 2);
         game.reset();
     }
 }

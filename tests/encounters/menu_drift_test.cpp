@@ -139,7 +139,7 @@ TEST_F(OfferGame, TheMainMenuSweepsItsSandStormWhenShownAndItsCloudsDrift) {
     const float x = cloud->localPosition.x;
     Advance(1.0);
     EXPECT_NE(cloud->localPosition.x, x);
-    ExpectOfferWindowReadable(*Find("GameScene/MainMenu"));
+    ExpectWindowReadable(*Find("GameScene/MainMenu"));
 }
 
 }  // namespace

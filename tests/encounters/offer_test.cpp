@@ -121,7 +121,7 @@ TEST_F(OfferTest, CardsStayOffForAThirdOfASecondThenComeOnAndTurnWhite) {
     }
     Advance(0.1);  // 0.45 s
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(FaceColor(Slot(n)), Color::White());
-    ExpectOfferWindowReadable(*Find(kWindow));
+    ExpectWindowReadable(*Find(kWindow));
 }
 
 TEST_F(OfferTest, OnlyOneCardIsTakenAndItUsesTheTileUp) {
@@ -153,7 +153,7 @@ TEST_F(OfferTest, OnlyOneCardIsTakenAndItUsesTheTileUp) {
     EXPECT_FALSE(Slot(1).FaceUp());
     EXPECT_EQ(TextOf(CardPath(2) + "/Amount"), "40");
     EXPECT_EQ(offer->rewardEffect.get()->particles()->PlayCount(), 1);
-    ExpectOfferWindowReadable(*Find(kWindow));
+    ExpectWindowReadable(*Find(kWindow));
 
     EXPECT_GT(Find(CardPath(2))->localScale.x, 1.0f);
     ASSERT_EQ(Tap(std::string(kWindow) + "/Panel/Close"), TapResult::ok);

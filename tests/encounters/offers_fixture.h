@@ -20,6 +20,7 @@
 #include "dungeon/encounters/wizard.h"
 #include "dungeon/encounters/card_offer.h"
 #include "dungeon/location.h"
+#include "fixtures/window_check.h"
 #include "platform/store/memory_store.h"
 #include "progression/rewards_manager.h"
 #include "progression/treasure.h"
@@ -134,65 +135,5 @@ class OfferGame : public ::testing::Test {
     std::unique_ptr<Game> game;
     std::vector<std::tuple<int, const Treasure*, int>> questCalls;
 };
-
-// A window a thumb can use: buttons of at least the smallest tappable side, texts that fit
-// their boxes, nothing overlapping and everything on the canvas.
-inline void ExpectOfferWindowReadable(const Node& window) {
-    struct Box {
-        const Node* node;
-        float left, right, bottom, top;
-    };
-    auto boxOf = [](const Node& n) {
-        const Vec3 at = n.WorldPosition();
-        const Vec3 scale = n.WorldScale();
-        const float w = n.size.x * std::fabs(scale.x) * 0.5f;
-        const float h = n.size.y * std::fabs(scale.y) * 0.5f;
-        return Box{&n, at.x - w, at.x + w, at.y - h, at.y + h};
-    };
-    std::vector<Box> buttons, texts;
-    auto collect = [&](auto&& self, const Node& n) -> void {
-        if (!n.ActiveSelf()) return;
-        if (n.button() != nullptr) buttons.push_back(boxOf(n));
-        if (n.text() != nullptr && !n.text()->text.empty()) texts.push_back(boxOf(n));
-        for (const auto& child : n.Children()) self(self, *child);
-    };
-    collect(collect, window);
-    auto related = [](const Node* a, const Node* b) {
-        for (const Node* p = b->Parent(); p != nullptr; p = p->Parent()) {
-            if (p == a) return true;
-        }
-        for (const Node* p = a->Parent(); p != nullptr; p = p->Parent()) {
-            if (p == b) return true;
-        }
-        return false;
-    };
-    SCOPED_TRACE(window.Name());
-    ASSERT_FALSE(buttons.empty());
-    for (const Box& b : buttons) {
-        EXPECT_GE(b.right - b.left, kMinButtonSide) << b.node->Path();
-        EXPECT_GE(b.top - b.bottom, kMinButtonSide) << b.node->Path();
-    }
-    for (const Box& t : texts) {
-        EXPECT_TRUE(TextFits(t.node->text()->text, static_cast<float>(t.node->text()->fontSize),
-                             t.node->size))
-            << t.node->Path() << ": " << t.node->text()->text;
-    }
-    std::vector<Box> all = buttons;
-    all.insert(all.end(), texts.begin(), texts.end());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Box& a = all[i];
-        EXPECT_GE(a.left, -kCanvasWidth / 2) << a.node->Path();
-        EXPECT_LE(a.right, kCanvasWidth / 2) << a.node->Path();
-        EXPECT_GE(a.bottom, -kCanvasHeight / 2) << a.node->Path();
-        EXPECT_LE(a.top, kCanvasHeight / 2) << a.node->Path();
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            const Box& b = all[j];
-            if (a.node == b.node || related(a.node, b.node)) continue;
-            const bool overlap =
-                a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-            EXPECT_FALSE(overlap) << a.node->Path() << " and " << b.node->Path();
-        }
-    }
-}
 
 }  // namespace ashgrove::testing

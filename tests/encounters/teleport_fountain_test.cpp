@@ -62,7 +62,7 @@ TEST_F(TeleportTest, AcceptingLandsWhereThePortalLeads) {
         EXPECT_EQ(TextOf("GameScene/TeleportWindow/Panel/Text"), encounter.description);
         EXPECT_EQ(Find("GameScene/TeleportWindow/Panel/Image")->image()->sprite,
                   encounter.specialEncounterSprite);
-        ExpectWindowReadable(*Find("GameScene/TeleportWindow"));
+        ExpectWindowReadable(*Find("GameScene/TeleportWindow"), 2);
 
         ASSERT_EQ(Tap(kAccept), TapResult::ok);
         EXPECT_FALSE(tile->TapTarget()) << "the portal is spent before the floor fades";

@@ -86,7 +86,7 @@ TEST_F(WizardTest, ShowsTheOfferAndSwitchesTheButtonByTheGemBalance) {
     EXPECT_EQ(TextOf("GameScene/WizardWindow/Panel/Gems"), "You have\n6 gems.");
     EXPECT_EQ(TextOf("GameScene/WizardWindow/Panel/Price"), "7");
     EXPECT_EQ(wizard->priceForUpgrade, 7);
-    ExpectOfferWindowReadable(*Find("GameScene/WizardWindow"));
+    ExpectWindowReadable(*Find("GameScene/WizardWindow"));
     EXPECT_EQ(Tap("GameScene/WizardWindow/Panel/Upgrade"), TapResult::notInteractable);
     wizard->LevelUp();  // one gem short: a payment never refuses, so the wizard does
     EXPECT_EQ(Gems(content.gemTreasure), 6);
@@ -173,7 +173,7 @@ TEST_F(WellTest, AHeroOfThirtyHPHealsFiveOrSixOrLosesOneOrTwo) {
             continue;
         }
         ++drinks;
-        if (seed == 1) ExpectOfferWindowReadable(*Find("GameScene/WellWindow"));
+        if (seed == 1) ExpectWindowReadable(*Find("GameScene/WellWindow"));
         Drink(seed);
         EXPECT_FALSE(tile->TapTarget());
         Tap("GameScene/WellWindow/Panel/Yes");  // a second press while the window fades out

@@ -10,6 +10,7 @@
 #include "combat/player.h"
 #include "core/content.h"
 #include "core/game_manager.h"
+#include "fixtures/window_check.h"
 #include "menus_fixture.h"
 #include "progression/equipment.h"
 #include "ui/hero_appearance/hero_figure.h"
@@ -25,71 +26,6 @@
 
 namespace ashgrove::testing {
 namespace {
-
-struct Box {
-    const Node* node;
-    float left, right, bottom, top;
-};
-
-Box BoxOf(const Node& n) {
-    const Vec3 at = n.WorldPosition();
-    const Vec3 scale = n.WorldScale();
-    const float w = n.size.x * std::fabs(scale.x) * 0.5f;
-    const float h = n.size.y * std::fabs(scale.y) * 0.5f;
-    return {&n, at.x - w, at.x + w, at.y - h, at.y + h};
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
-bool IsAncestor(const Node* maybe, const Node* of) {
-    for (const Node* p = of->Parent(); p != nullptr; p = p->Parent()) {
-        if (p == maybe) return true;
-    }
-    return false;
-}
-
-// The shown buttons and texts of a window.
-void Collect(const Node& n, std::vector<Box>& buttons, std::vector<Box>& texts) {
-    if (!n.ActiveSelf()) return;
-    if (n.button() != nullptr) buttons.push_back(BoxOf(n));
-    if (n.text() != nullptr && !n.text()->text.empty()) texts.push_back(BoxOf(n));
-    for (const auto& child : n.Children()) Collect(*child, buttons, texts);
-}
-
-void CheckWindow(const Node& window) {
-    SCOPED_TRACE(window.Name());
-    std::vector<Box> buttons, texts;
-    Collect(window, buttons, texts);
-    ASSERT_FALSE(buttons.empty());
-    for (const Box& b : buttons) {
-        SCOPED_TRACE(b.node->Path());
-        EXPECT_GE(b.right - b.left, kMinButtonSide);
-        EXPECT_GE(b.top - b.bottom, kMinButtonSide);
-    }
-    for (const Box& t : texts) {
-        SCOPED_TRACE(t.node->Path() + ": " + t.node->text()->text);
-        EXPECT_TRUE(TextFits(t.node->text()->text, static_cast<float>(t.node->text()->fontSize),
-                             t.node->size));
-    }
-    std::vector<Box> all = buttons;
-    all.insert(all.end(), texts.begin(), texts.end());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Box& a = all[i];
-        EXPECT_GE(a.left, -kCanvasWidth / 2) << a.node->Path();
-        EXPECT_LE(a.right, kCanvasWidth / 2) << a.node->Path();
-        EXPECT_GE(a.bottom, -kCanvasHeight / 2) << a.node->Path();
-        EXPECT_LE(a.top, kCanvasHeight / 2) << a.node->Path();
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            const Box& b = all[j];
-            if (a.node == b.node || IsAncestor(a.node, b.node) || IsAncestor(b.node, a.node)) {
-                continue;
-            }
-            EXPECT_FALSE(Overlap(a, b)) << a.node->Path() << " and " << b.node->Path();
-        }
-    }
-}
 
 class GameSceneMenusTest : public MenusTest {
   protected:
@@ -129,29 +65,29 @@ class GameSceneMenusTest : public MenusTest {
 
 TEST_F(GameSceneMenusTest, WindowsAreReadableOnAPhoneCanvas) {
     PassTitle();
-    CheckWindow(*Scene().Find("MainMenu"));
+    ExpectWindowReadable(*Scene().Find("MainMenu"));
     for (int finished : {0, 5, 12}) {
         SCOPED_TRACE(finished);
         Globals::playerStats.finishedDungeon = finished;
         SelectDungeon::instance->Show();
         Frames(30);
-        CheckWindow(*Scene().Find("DungeonList"));
+        ExpectWindowReadable(*Scene().Find("DungeonList"));
         SelectDungeon::instance->ScrollBy(-1000.0f);
-        CheckWindow(*Scene().Find("DungeonList"));
+        ExpectWindowReadable(*Scene().Find("DungeonList"));
         SelectDungeon::instance->Hide();
         Frames(30);
     }
     SelectDungeon::instance->endlessDungInfo->Show();
     Frames(30);
-    CheckWindow(*Scene().Find("EndlessInfo"));
+    ExpectWindowReadable(*Scene().Find("EndlessInfo"));
     Options::instance->Show();
     Frames(30);
-    CheckWindow(*Scene().Find("OptionsWindow"));
+    ExpectWindowReadable(*Scene().Find("OptionsWindow"));
     PauseMenu::instance->Show();
     PauseMenu::instance->PauseGameButton();
     Frames(30);
-    CheckWindow(*Scene().Find("PauseMenu"));
-    CheckWindow(*Scene().Find("LeaveDungeon"));
+    ExpectWindowReadable(*Scene().Find("PauseMenu"));
+    ExpectWindowReadable(*Scene().Find("LeaveDungeon"));
 }
 
 TEST_F(GameSceneMenusTest, MenuButtonsStayAboveTheHouseBanner) {
