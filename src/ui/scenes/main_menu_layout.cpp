@@ -95,7 +95,7 @@ void BuildMainMenu(Engine& engine, Node& root, const Content* content, GameManag
     menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Rate", {175, y, 0}, "Rate us",
                                                  [&manager] { manager.OpenGooglePlay(); }));
     // Above the links: the monsters uncovered so far.
-    menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Bestiary", {0, y + 110, 0},
+    menu.MenuButtons.push_back(&AddSlidingButton(engine, buttons, "Bestiary", {0, y + 85, 0},
                                                  "Bestiary", [] {
                                                      if (Bestiary::instance) Bestiary::instance->Show();
                                                  }));
