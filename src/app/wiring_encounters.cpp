@@ -9,10 +9,10 @@
 #include "core/game_manager.h"
 #include "core/globals.h"
 #include "dungeon/area_manager.h"
+#include "dungeon/encounters/encounter_figures.h"
 #include "dungeon/encounters/imp_watch_ad.h"
 #include "dungeon/encounters/in_game_ad.h"
 #include "dungeon/encounters/teleport_window.h"
-#include "dungeon/encounters/encounter_figures.h"
 #include "online/ads_manager.h"
 #include "platform/engine.h"
 #include "ui/layouts/encounter_windows_layout.h"
@@ -69,6 +69,34 @@ void BuildImpFigure(Node& gameSceneRoot) {
     monsters->spriteWatchAdCharacter = figure;
 }
 
+// The figures of the card offer, the wizard and the quest giver, which the monster slot moves
+// onto their tile's centre when it is uncovered; each shows its encounter's picture.
+void BuildEncounterFigures(Node& gameSceneRoot) {
+    MonstersManager* monsters = MonstersManager::instance;
+    const Content* content = Content::instance;
+    if (monsters == nullptr || content == nullptr) return;
+    Node* parent = gameSceneRoot.Find("Combat/Monsters");
+    const struct {
+        NodeRef MonstersManager::*figure;
+        SpecialEncounterType type;
+        const char* name;
+    } figures[] = {
+        {&MonstersManager::specialOfferCharacter, SpecialEncounterType::specialOffer, "Merchant"},
+        {&MonstersManager::wizardCharacter, SpecialEncounterType::wizard, "Wizard"},
+        {&MonstersManager::questCharacter, SpecialEncounterType::quest, "QuestGiver"},
+    };
+    for (const auto& f : figures) {
+        const SpecialEncounter* encounter = content->FindSpecialEncounter(f.type);
+        if (monsters->*f.figure || encounter == nullptr) continue;
+        Node& figure = (parent != nullptr ? *parent : gameSceneRoot).AddChild(f.name);
+        figure.size = {kSceneUnit, kSceneUnit};
+        AddPanel(figure, "Picture", {0.0f, 8.0f, 0.0f}, {64.0f, 64.0f},
+                 encounter->specialEncounterSprite);
+        figure.SetActive(false);
+        monsters->*f.figure = figure;
+    }
+}
+
 // The ads manager is looked up at each use: a scene may be built without one.
 void WireInGameAd(InGameAd& ad) {
     ad.watchAdd = [](const std::string& placement, std::function<void(bool)> done) {
@@ -111,6 +139,7 @@ void WireEncounters(Engine& engine, Node& gameSceneRoot, GameManager& manager) {
     BuildEncounterFigures(dungeonRoot != nullptr ? *dungeonRoot : gameSceneRoot, figures,
                           area != nullptr ? EffectNames(area->spells) : std::vector<std::string>());
     BuildImpFigure(gameSceneRoot);
+    BuildEncounterFigures(gameSceneRoot);
 
     std::vector<std::string> descriptions;
     if (area != nullptr) descriptions = TeleportDescriptions(area->specialEncounters);
