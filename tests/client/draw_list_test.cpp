@@ -55,6 +55,23 @@ TEST_F(Scene, ItemsComeInDrawOrderWithWorldRectsAndAlphas) {
     EXPECT_FLOAT_EQ(items[2].rotation, 45.0f);
 }
 
+TEST(DrawListButtons, AStandardButtonThatCannotBePressedIsDrawnInItsDisabledColour) {
+    Node root{"Root"};
+    Node& button = root.AddChild("Button");
+    button.size = {100, 50};
+    button.AddImage().sprite = "button";
+    Button& b = button.AddButton();
+    Node& tile = root.AddChild("Tile");
+    tile.size = {88, 88};
+    tile.AddImage().sprite = "ashgrove_woods_floor_2";
+    tile.AddButton().interactable = false;
+    EXPECT_EQ(BuildDrawList(root)[0].color, Color::White());
+    b.interactable = false;
+    const std::vector<DrawItem> items = BuildDrawList(root);
+    EXPECT_EQ(items[0].color, b.colors.disabledColor);
+    EXPECT_EQ(items[1].color, Color::White()) << "tiles keep their own looks";
+}
+
 TEST_F(Scene, HiddenDisabledClearAndInvisibleNodesAreLeftOut) {
     root.Find("Window/Icon")->SetActive(false);
     root.Find("Window/Label")->text()->enabled = false;

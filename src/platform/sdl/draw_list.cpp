@@ -27,6 +27,8 @@ WorldState ChildState(const WorldState& parent, const Node& n) {
     return w;
 }
 
+constexpr const char* kButtonSprite = "button";
+
 DrawItem ItemFor(DrawItem::Kind kind, const Node& n, const WorldState& w) {
     DrawItem item;
     item.kind = kind;
@@ -44,6 +46,11 @@ void Collect(const Node& n, const WorldState& w, std::vector<DrawItem>& out) {
     if (const Image* img = n.image(); img && img->enabled) {
         DrawItem item = ItemFor(DrawItem::Kind::image, n, w);
         item.color = img->color * img->tint;
+        // A standard button that cannot be pressed is drawn in its disabled colour, so that the
+        // player sees it; tiles and other tap targets keep their own looks.
+        if (const Button* b = n.button(); b && !b->interactable && img->sprite == kButtonSprite) {
+            item.color = item.color * b->colors.disabledColor;
+        }
         item.fillAmount = img->fillAmount;
         if (item.color.a > 0.0f) out.push_back(item);
     }
