@@ -28,12 +28,14 @@ bool Contains(const Node& n, Vec2 p) {
 }
 
 // Children draw over their parent and later siblings over earlier ones, so the search runs
-// backwards through the draw order.
+// backwards through the draw order. Children that are inactive or hold nothing that can take
+// taps are passed over unvisited.
 Node* HitIn(Node& n, Vec2 p) {
-    if (!n.ActiveSelf()) return nullptr;
     const auto& children = n.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (Node* hit = HitIn(**it, p)) return hit;
+        Node& child = **it;
+        if (!child.ActiveSelf() || child.TapPartsBelow() == 0) continue;
+        if (Node* hit = HitIn(child, p)) return hit;
     }
     return TakesTaps(n) && Contains(n, p) ? &n : nullptr;
 }
@@ -71,7 +73,7 @@ const char* TapResultName(TapResult result) {
 }
 
 Node* Input::HitTest(Vec2 point) const {
-    if (!root_.ActiveInHierarchy()) return nullptr;
+    if (!root_.ActiveInHierarchy() || root_.TapPartsBelow() == 0) return nullptr;
     return HitIn(root_, point);
 }
 

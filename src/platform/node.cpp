@@ -39,6 +39,8 @@ bool Node::DestroyChild(Node* child) {
     // Unlink first so that nothing running in the child's destructor sees it in the tree.
     std::unique_ptr<Node> doomed = std::move(*it);
     children_.erase(it);
+    ChangeTapParts(-doomed->TapPartsShown());
+    doomed->unlinked_ = true;
     doomed.reset();
     return true;
 }
@@ -46,6 +48,12 @@ bool Node::DestroyChild(Node* child) {
 void Node::DestroyChildren() {
     std::vector<std::unique_ptr<Node>> doomed;
     doomed.swap(children_);
+    std::ptrdiff_t parts = 0;
+    for (const auto& c : doomed) {
+        parts += c->TapPartsShown();
+        c->unlinked_ = true;
+    }
+    ChangeTapParts(-parts);
     doomed.clear();
 }
 
@@ -59,9 +67,29 @@ bool Node::SetParent(Node& newParent) {
                            [&](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    parent_->ChangeTapParts(-TapPartsShown());
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    newParent.ChangeTapParts(TapPartsShown());
     return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active == active_) return;
+    std::ptrdiff_t before = TapPartsShown();
+    active_ = active;
+    if (parent_ && !unlinked_) parent_->ChangeTapParts(TapPartsShown() - before);
+}
+
+// An inactive node hides its count from its parent; a subtree being destroyed was already
+// taken off the counts above it.
+void Node::ChangeTapParts(std::ptrdiff_t delta) {
+    if (delta == 0) return;
+    for (Node* n = this; n; n = n->parent_) {
+        n->tapPartsBelow_ =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n->tapPartsBelow_) + delta);
+        if (!n->active_ || n->unlinked_) break;
+    }
 }
 
 void Node::SetAsLastSibling() {
@@ -174,15 +202,18 @@ T& Ensure(std::unique_ptr<T>& slot) {
 }  // namespace
 
 Image& Node::AddImage() {
+    if (!HasTapPart()) ChangeTapParts(1);
     return Ensure(image_);
 }
 Text& Node::AddText() {
+    if (!HasTapPart()) ChangeTapParts(1);
     return Ensure(text_);
 }
 Outline& Node::AddOutline() {
     return Ensure(outline_);
 }
 Button& Node::AddButton() {
+    if (!HasTapPart()) ChangeTapParts(1);
     return Ensure(button_);
 }
 Particles& Node::AddParticles() {

@@ -2,6 +2,7 @@
 // A node of the scene graph: a named element with a parent, owned children (creation order is
 // draw order, later on top), an active flag, a local transform, an alpha, a rect size, the
 // widgets it carries and the behaviours it owns. Backends draw it; tests read it.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ class Node {
     std::size_t SiblingIndex() const;
 
     bool ActiveSelf() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     // Active itself and every ancestor active.
     bool ActiveInHierarchy() const;
 
@@ -110,7 +111,21 @@ class Node {
 
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
+    // How many nodes of this subtree (this one included, its own active flag aside) carry an
+    // image, a text or a button, the only parts that can take taps, counting none below an
+    // inactive child. The hit test passes over subtrees with none.
+    std::size_t TapPartsBelow() const { return tapPartsBelow_; }
+
   private:
+    // Changes the tap part count of this node and of the ancestors it reaches through active
+    // nodes.
+    void ChangeTapParts(std::ptrdiff_t delta);
+    // What this node adds to its parent's count.
+    std::ptrdiff_t TapPartsShown() const {
+        return active_ ? static_cast<std::ptrdiff_t>(tapPartsBelow_) : 0;
+    }
+    bool HasTapPart() const { return image_ || text_ || button_; }
+
     std::string name_;
     Node* parent_ = nullptr;
     bool active_ = true;
@@ -123,6 +138,10 @@ class Node {
     std::unique_ptr<Animator> animator_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     Lifetime lifetime_;
+    std::size_t tapPartsBelow_ = 0;
+    // Set once the node is taken out of its parent to be destroyed: what its subtree does
+    // while it is torn down no longer counts above it.
+    bool unlinked_ = false;
 };
 
 }  // namespace ashgrove

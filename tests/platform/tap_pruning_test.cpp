@@ -1,0 +1,183 @@
+// The hit test passes over subtrees that are inactive or hold nothing that can take taps. These
+// cases change the tree after it was built (targets appear, subtrees hide, move or die) and
+// check that the answer is still that of a search through every node.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace ashgrove {
+namespace {
+
+bool TakesTapsReference(const Node& n) {
+    if (n.size.x <= 0.0f || n.size.y <= 0.0f) return false;
+    if (n.button()) return true;
+    const Image* img = n.image();
+    if (img && img->enabled && img->raycastTarget &&
+        (img->alphaHitThreshold <= 0.0f || img->color.a >= img->alphaHitThreshold)) {
+        return true;
+    }
+    const Text* txt = n.text();
+    return txt && txt->enabled && txt->raycastTarget;
+}
+
+bool ContainsReference(const Node& n, Vec2 p) {
+    Vec3 c = n.WorldPosition();
+    Vec3 s = n.WorldScale();
+    float halfW = n.size.x * std::fabs(s.x) * 0.5f;
+    float halfH = n.size.y * std::fabs(s.y) * 0.5f;
+    return p.x >= c.x - halfW && p.x <= c.x + halfW && p.y >= c.y - halfH && p.y <= c.y + halfH;
+}
+
+// Every node, latest drawn first, no shortcuts.
+Node* HitReference(Node& n, Vec2 p) {
+    if (!n.ActiveSelf()) return nullptr;
+    for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) {
+        if (Node* hit = HitReference(**it, p)) return hit;
+    }
+    return TakesTapsReference(n) && ContainsReference(n, p) ? &n : nullptr;
+}
+
+class TapPruningTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    Node& ui = engine.Root().AddChild("UI");
+
+    static Node& AddBox(Node& parent, const std::string& name, Vec2 size) {
+        Node& n = parent.AddChild(name);
+        n.size = size;
+        return n;
+    }
+};
+
+TEST_F(TapPruningTest, TargetAddedDeepInsideAPlainSubtreeIsFound) {
+    Node& deep = AddBox(AddBox(AddBox(ui, "A", {}), "B", {}), "C", {100, 100});
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    deep.AddButton();
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &deep);
+}
+
+TEST_F(TapPruningTest, TargetAddedWhileHiddenIsFoundOnceShown) {
+    Node& panel = AddBox(ui, "Panel", {});
+    Node& inner = AddBox(panel, "Inner", {});
+    Node& button = AddBox(inner, "Button", {100, 100});
+    panel.SetActive(false);
+    inner.SetActive(false);
+    button.AddButton();
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    panel.SetActive(true);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);  // Inner is still off
+    inner.SetActive(true);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &button);
+    ui.SetActive(false);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    ui.SetActive(true);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &button);
+}
+
+TEST_F(TapPruningTest, CoverThatAppearsLaterStillCoversTheButton) {
+    Node& button = AddBox(ui, "Button", {100, 100});
+    button.AddButton();
+    Node& cover = AddBox(AddBox(ui, "Overlay", {}), "Cover", {300, 300});
+    EXPECT_EQ(engine.input.TapNode(button).result, TapResult::ok);
+    cover.AddImage().raycastTarget = true;
+    TapOutcome outcome = engine.input.TapNode(button);
+    EXPECT_EQ(outcome.result, TapResult::covered);
+    EXPECT_EQ(outcome.target, &cover);
+    // The image was there before its tap flag was set: the flag alone brings it back.
+    cover.image()->raycastTarget = false;
+    EXPECT_EQ(engine.input.TapNode(button).result, TapResult::ok);
+    cover.image()->raycastTarget = true;
+    EXPECT_EQ(engine.input.TapNode(button).result, TapResult::covered);
+}
+
+TEST_F(TapPruningTest, MovedAndDestroyedSubtreesCountWhereTheyAre) {
+    Node& hidden = AddBox(ui, "Hidden", {});
+    hidden.SetActive(false);
+    Node& shown = AddBox(ui, "Shown", {});
+    Node& button = AddBox(hidden, "Button", {100, 100});
+    button.AddButton();
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    ASSERT_TRUE(button.SetParent(shown));
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &button);
+
+    // A later sibling on top, then gone again.
+    Node& top = AddBox(ui, "Top", {100, 100});
+    top.AddButton();
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &top);
+    ASSERT_TRUE(ui.DestroyChild(&top));
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &button);
+
+    ASSERT_TRUE(button.SetParent(hidden));
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    hidden.SetActive(true);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &button);
+    ui.DestroyChildren();
+    EXPECT_EQ(engine.input.HitTest({0, 0}), nullptr);
+    AddBox(ui, "Again", {100, 100}).AddButton();
+    EXPECT_NE(engine.input.HitTest({0, 0}), nullptr);
+}
+
+// Random edits of a small tree, each followed by taps compared with the full search.
+TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
+    std::mt19937 rng(7);
+    std::vector<Node*> nodes{&ui};
+    auto pick = [&] {
+        return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)];
+    };
+    auto coord = [&] {
+        return static_cast<float>(std::uniform_int_distribution<int>(-200, 200)(rng));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Node* n = pick();
+        switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+            case 0:
+            case 1: {
+                Node& child =
+                    AddBox(*n, "N" + std::to_string(step), {coord() + 200, coord() + 200});
+                child.localPosition = {coord(), coord(), 0};
+                nodes.push_back(&child);
+                break;
+            }
+            case 2:
+                n->SetActive(!n->ActiveSelf());
+                break;
+            case 3:
+                n->AddButton();
+                break;
+            case 4:
+                n->AddImage().raycastTarget = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+                break;
+            case 5:
+                n->AddText().raycastTarget = true;
+                break;
+            case 6:
+                if (n != &ui) n->SetParent(*pick());
+                break;
+            case 7:
+                if (n != &ui && n->Parent() && nodes.size() > 20) {
+                    Node* parent = n->Parent();
+                    std::erase_if(nodes, [&](Node* m) {
+                        for (Node* a = m; a; a = a->Parent()) {
+                            if (a == n) return true;
+                        }
+                        return false;
+                    });
+                    parent->DestroyChild(n);
+                }
+                break;
+        }
+        for (int tap = 0; tap < 4; ++tap) {
+            Vec2 p{coord(), coord()};
+            ASSERT_EQ(engine.input.HitTest(p), HitReference(engine.Root(), p))
+                << "step " << step << " at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ashgrove
