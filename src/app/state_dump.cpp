@@ -12,6 +12,7 @@
 #include "dungeon/dungeon_state.h"
 #include "online/ads_manager.h"
 #include "platform/engine.h"
+#include "platform/rich_text.h"
 #include "progression/treasure.h"
 #include "progression/treasure_manager.h"
 #include "ui/main_menu.h"
@@ -47,6 +48,27 @@ bool Shown(Node& window) {
 void CollectWindows(Node& node, nlohmann::json& out) {
     if (node.tag == "window") out[node.Name()] = Shown(node);
     for (const auto& child : node.Children()) CollectWindows(*child, out);
+}
+
+// The shown texts under `node`, in draw order, by their path below `window`; tags stripped.
+void CollectTexts(const Node& node, const std::string& window, nlohmann::json& out) {
+    if (!node.ActiveSelf()) return;
+    if (const Text* t = node.text(); t != nullptr && t->enabled && !t->text.empty()) {
+        const std::string path = node.Path();
+        out[path.size() > window.size() ? path.substr(window.size() + 1) : node.Name()] =
+            StripRichText(t->text);
+    }
+    for (const auto& child : node.Children()) CollectTexts(*child, window, out);
+}
+
+void CollectWindowTexts(Node& node, nlohmann::json& out) {
+    if (node.tag == "window" && Shown(node)) {
+        nlohmann::json texts = nlohmann::json::object();
+        CollectTexts(node, node.Path(), texts);
+        out[node.Name()] = std::move(texts);
+        return;
+    }
+    for (const auto& child : node.Children()) CollectWindowTexts(*child, out);
 }
 
 }  // namespace
@@ -132,6 +154,14 @@ nlohmann::json WindowsToJson(Engine& engine) {
     return out;
 }
 
+nlohmann::json WindowTextsToJson(Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    CollectWindowTexts(engine.Root(), out);
+    // The main menu stays up behind the windows a player opens from it; its texts are not news.
+    out.erase("MainMenu");
+    return out;
+}
+
 nlohmann::json RunToJson() {
     nlohmann::json out = nlohmann::json::object();
     if (const AreaManager* area = AreaManager::instance) out["floor"] = FloorStateToJson(*area);
@@ -207,7 +237,8 @@ nlohmann::json ChestAndAdsToJson() {
 nlohmann::json StateToJson(Engine& engine) {
     nlohmann::json state = {{"playerStats", PlayerStatsToJson(Globals::playerStats)},
                             {"run", RunStateToJson()},
-                            {"windows", WindowsToJson(engine)}};
+                            {"windows", WindowsToJson(engine)},
+                            {"windowTexts", WindowTextsToJson(engine)}};
     const nlohmann::json run = RunToJson();
     for (const auto& [key, value] : run.items()) state[key] = value;
     const nlohmann::json chestAndAds = ChestAndAdsToJson();

@@ -13,6 +13,8 @@ nlohmann::json PlayerStatsToJson(const PlayerStats& stats);
 nlohmann::json RunStateToJson();
 // Every node tagged "window", by name: true when it is shown.
 nlohmann::json WindowsToJson(Engine& engine);
+// The texts of every shown window, by window and then by the text's path inside it.
+nlohmann::json WindowTextsToJson(Engine& engine);
 // The floor, the fight and the hero's run values while the game scene holds them.
 nlohmann::json RunToJson();
 nlohmann::json StateToJson(Engine& engine);

@@ -63,6 +63,21 @@ TEST_F(ImpTest, OffersTheDungeonsGoldInTheGamesNumberFormat) {
     }
 }
 
+TEST_F(ImpTest, StateShowsTheOpenWindowWithItsTexts) {
+    ASSERT_NE(OpenImp(), nullptr);
+    const nlohmann::json state = State();
+    ASSERT_TRUE(state["windowTexts"].contains(kWindow)) << state["windowTexts"].dump();
+    const nlohmann::json& texts = state["windowTexts"][kWindow];
+    EXPECT_EQ(texts.value("Panel/Text", ""),
+              "Greetings big friend, wanna earn " +
+                  Helpers::NumberToString(ImpWatchAd::goldAmount) +
+                  " gold coins by watching an ad?");
+    EXPECT_FALSE(state["windowTexts"].contains("TeleportWindow")) << "closed windows are left out";
+    ASSERT_EQ(Tap(kClose), TapResult::ok);
+    Advance(0.5);
+    EXPECT_FALSE(State()["windowTexts"].contains(kWindow));
+}
+
 TEST_F(ImpTest, TheVideoPaysTheOfferOnlyOnSuccessAndUsesTheImpUpEitherWay) {
     const struct {
         const char* name;
