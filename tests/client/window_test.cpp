@@ -246,8 +246,9 @@ TEST_F(WindowInside, DISABLED_TheLayerOfStillItemsNeverShowsAStaleFrame) {
     EXPECT_TRUE(picture() == full);
 }
 
-// The mouse over a button that takes taps lights it; a switched-off button, a blocker or the
-// mouse moving away leaves it as it was. Nothing of the scene changes for it.
+// The mouse over a button that takes taps lights it; a blocker or the mouse moving away leaves
+// it as it was, and a switched-off button is drawn darker, in its disabled colour, and never
+// lit. Nothing of the scene changes for it.
 TEST_F(WindowInside, DISABLED_AUsableButtonUnderTheMouseIsDrawnLit) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("ashgrove-hover-" + std::to_string(getpid()) + ".png");
@@ -277,7 +278,7 @@ TEST_F(WindowInside, DISABLED_AUsableButtonUnderTheMouseIsDrawnLit) {
     EXPECT_GT(lit, plain + 30);
     Button& button = *engine.Root().Find("Button")->button();
     button.interactable = false;
-    EXPECT_EQ(buttonPixel(), plain);
+    EXPECT_LT(buttonPixel(), plain);
     button.interactable = true;
     EXPECT_EQ(buttonPixel(), lit);
     Node& blocker = engine.Root().AddChild("Blocker");
