@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "fixtures/whole_game.h"
 #include "core/content.h"
 #include "core/game_manager.h"
 #include "core/globals.h"
@@ -21,28 +22,11 @@
 
 namespace ashgrove::testing {
 
-class ChestGame : public ::testing::Test {
+class ChestGame : public WholeGame {
   protected:
-    void SetUp() override {
-        ContentResult loaded = LoadContent(ASHGROVE_FIXTURES "/content");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
-        content = std::move(loaded.content());
-    }
-    void TearDown() override { game.reset(); }
-
     void StartGame(std::uint64_t seed = 1) {
-        GameSetup setup;
-        setup.content = &content;
-        setup.store = &store;
-        setup.clock = &clock;
-        setup.seed = seed;
-        setup.throughLoadingScreen = false;
-        setup.adProvider = adProvider;
-        game = std::make_unique<Game>(setup);
-        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
-        Advance(4.0);
-        ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
-        Advance(1.5);
+        BootToMenu(seed);
+        if (HasFatalFailure()) return;
         chests = TreasureManager::instance;
         ASSERT_NE(chests, nullptr);
         RewardsManager::instance->evaluateQuests = [this](int m, const Treasure* t, int amount) {
@@ -67,13 +51,11 @@ class ChestGame : public ::testing::Test {
         Advance(1.0);
     }
 
-    TapResult Tap(const char* path) { return game->engine().input.TapNode(path).result; }
     // A tap on the chest, then the time for the reward to rise and the buttons to come back.
     void TapChest() {
         ASSERT_EQ(Tap("GameScene/ChestWindow/Chest"), TapResult::ok);
         Advance(1.0);
     }
-    void Advance(double seconds) { game->headless().Advance(seconds); }
 
     int Gems(const Treasure* kind) const {
         return Globals::playerStats.gems[static_cast<std::size_t>(kind->index - 1)];
@@ -82,11 +64,6 @@ class ChestGame : public ::testing::Test {
         return Globals::playerStats.materials[static_cast<std::size_t>(kind->index - 1)];
     }
 
-    Content content;
-    MemoryStore store;
-    FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
-    GameSetup::AdProvider adProvider = GameSetup::AdProvider::scripted;
-    std::unique_ptr<Game> game;
     TreasureManager* chests = nullptr;
     std::vector<std::tuple<int, const Treasure*, int>> questCalls;
 };

@@ -27,6 +27,7 @@
 #include "dungeon/dungeon_message.h"
 #include "dungeon/location.h"
 #include "dungeon/treasure_markers.h"
+#include "fixtures/whole_game.h"
 #include "fixtures/window_check.h"
 #include "online/scripted_ads.h"
 #include "platform/audio.h"
@@ -36,49 +37,22 @@
 
 namespace ashgrove::testing {
 
-class EncounterGame : public ::testing::Test {
+class EncounterGame : public WholeGame {
   protected:
     using C = Location::Contains;
 
-    void SetUp() override {
-        ContentResult loaded = LoadContent(ASHGROVE_CONTENT);
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
-        content = std::move(loaded.content());
-    }
-    void TearDown() override { game.reset(); }
+    EncounterGame() { contentFolder = ASHGROVE_CONTENT; }
 
     // The main menu, then a run of `dungeon` on `floor` with the entry open.
     void StartRun(int dungeon = 1, int floor = 1, bool infinite = false, std::uint64_t seed = 1) {
-        GameSetup setup;
-        setup.content = &content;
-        setup.store = &store;
-        setup.clock = &clock;
-        setup.audio = &audio;
-        setup.seed = seed;
-        setup.throughLoadingScreen = false;
-        game = std::make_unique<Game>(setup);
-        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
-        Advance(4.0);
-        ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
-        Advance(1.5);
+        BootToMenu(seed);
+        if (HasFatalFailure()) return;
         Globals::infiniteDungeon = infinite;
         GameManager::instance->StartGame(dungeon);
         Advance(2.0);
         ASSERT_NE(AreaManager::instance, nullptr);
         ASSERT_NE(Player::instance, nullptr);
         if (floor != 1) RollFloor(floor);
-    }
-
-    // The game at its title screen, for script commands to drive.
-    void Boot(std::uint64_t seed = 1) {
-        GameSetup setup;
-        setup.content = &content;
-        setup.store = &store;
-        setup.clock = &clock;
-        setup.audio = &audio;
-        setup.seed = seed;
-        setup.throughLoadingScreen = false;
-        game = std::make_unique<Game>(setup);
     }
 
     // Every area of the content rolls only these contents (monsters only where the floor
@@ -249,20 +223,6 @@ class EncounterGame : public ::testing::Test {
         return r;
     }
 
-    TapResult TapTile(Location& tile) {
-        return game->engine().input.TapNode(*tile.rt.get()).result;
-    }
-    TapResult Tap(const std::string& path) { return game->engine().input.TapNode(path).result; }
-    void Advance(double seconds) { game->headless().Advance(seconds); }
-    Node* Find(const std::string& path) { return game->engine().Find(path); }
-    bool Shown(const std::string& window) {
-        const Node* panel = Find("GameScene/" + window + "/Panel");
-        return panel != nullptr && panel->ActiveInHierarchy();
-    }
-    std::string TextOf(const std::string& path) {
-        const Node* n = Find(path);
-        return n != nullptr && n->text() != nullptr ? n->text()->text : std::string("<none>");
-    }
     void SetAds(ScriptedAds::Answer answer) {
         game->ads().Set(answer);
         Advance(0.2);  // the service starts and loads on the next frames
@@ -298,11 +258,6 @@ class EncounterGame : public ::testing::Test {
             .HP[static_cast<std::size_t>(Globals::playerStats.selectedChar - 1)];
     }
 
-    Content content;
-    MemoryStore store;
-    RecordingAudioDevice audio;
-    FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
-    std::unique_ptr<Game> game;
 };
 
 }  // namespace ashgrove::testing

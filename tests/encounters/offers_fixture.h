@@ -20,6 +20,7 @@
 #include "dungeon/encounters/wizard.h"
 #include "dungeon/encounters/card_offer.h"
 #include "dungeon/location.h"
+#include "fixtures/whole_game.h"
 #include "fixtures/window_check.h"
 #include "platform/store/memory_store.h"
 #include "progression/rewards_manager.h"
@@ -29,28 +30,12 @@
 
 namespace ashgrove::testing {
 
-class OfferGame : public ::testing::Test {
+class OfferGame : public WholeGame {
   protected:
-    void SetUp() override {
-        ContentResult loaded = LoadContent(ASHGROVE_FIXTURES "/content");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
-        content = std::move(loaded.content());
-    }
-    void TearDown() override { game.reset(); }
-
     // The game standing in the main menu, past the title.
     void ShowMenu(std::uint64_t seed = 1) {
-        GameSetup setup;
-        setup.content = &content;
-        setup.store = &store;
-        setup.clock = &clock;
-        setup.seed = seed;
-        setup.throughLoadingScreen = false;
-        game = std::make_unique<Game>(setup);
-        ASSERT_NE(game->engine().SceneRoot(kGameScene), nullptr);
-        Advance(4.0);
-        ASSERT_EQ(Tap("GameScene/TitleScreen/Button"), TapResult::ok);
-        Advance(1.5);
+        BootToMenu(seed);
+        if (HasFatalFailure()) return;
         RewardsManager::instance->evaluateQuests = [this](int m, const Treasure* t, int amount) {
             questCalls.emplace_back(m, t, amount);
         };
@@ -106,21 +91,6 @@ class OfferGame : public ::testing::Test {
         return tile;
     }
 
-    TapResult TapTile(Location& tile) {
-        return game->engine().input.TapNode(*tile.rt.get()).result;
-    }
-    TapResult Tap(const std::string& path) { return game->engine().input.TapNode(path).result; }
-    void Advance(double seconds) { game->headless().Advance(seconds); }
-    Node* Find(const std::string& path) { return game->engine().Find(path); }
-    bool Shown(const std::string& window) {
-        const Node* panel = Find("GameScene/" + window + "/Panel");
-        return panel != nullptr && panel->ActiveInHierarchy();
-    }
-    std::string TextOf(const std::string& path) {
-        const Node* n = Find(path);
-        return n != nullptr && n->text() != nullptr ? n->text()->text : std::string("<none>");
-    }
-
     static int& Gems(const Treasure* kind) {
         return Globals::playerStats.gems[static_cast<std::size_t>(kind->index - 1)];
     }
@@ -129,10 +99,6 @@ class OfferGame : public ::testing::Test {
     }
     static int HeroIndex() { return Globals::playerStats.selectedChar - 1; }
 
-    Content content;
-    MemoryStore store;
-    FixedClock clock{DateTime::FromCivil({2024, 6, 5, 12, 0, 0})->AddTicks(0), 0};
-    std::unique_ptr<Game> game;
     std::vector<std::tuple<int, const Treasure*, int>> questCalls;
 };
 
