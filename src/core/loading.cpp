@@ -56,7 +56,7 @@ void Loading::Start() {
 
     engine()
         .scheduler.Steps(*this)
-        .WaitWhile([this] { return faderStart->enabled; })
+        .WaitWhile([this]() -> bool { return faderStart->enabled; })
         .Then([this] {
             engine().LoadSceneAdditive(sceneNumber, [this] { sceneLoaded = true; });
         })

@@ -5,16 +5,35 @@
 namespace ashgrove {
 
 Behaviour::Behaviour(Engine& engine, Node* node) : engine_(engine), node_(node) {
+    if (node_) node_->Attach(*this);
     engine_.scheduler.Add(this);
 }
 
 Behaviour::~Behaviour() {
     lifetime_.End();
     engine_.scheduler.Remove(this);
+    if (node_) node_->Detach(*this);
 }
 
 bool Behaviour::NodeActive() const {
     return node_->ActiveInHierarchy();
+}
+
+void Behaviour::ActivityChanged() {
+    engine_.scheduler.Refresh(this);
+}
+
+void Behaviour::NodeGone() {
+    enabled = false;
+    node_ = nullptr;
+}
+
+Behaviour::EnabledFlag& Behaviour::EnabledFlag::operator=(bool on) {
+    if (on != on_) {
+        on_ = on;
+        owner_.ActivityChanged();
+    }
+    return *this;
 }
 
 std::int64_t Behaviour::FramesBeforeDue(float, std::int64_t) const {

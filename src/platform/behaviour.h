@@ -44,8 +44,24 @@ class Behaviour {
     // one Update of the whole time for a cosmetic behaviour; nothing otherwise.
     virtual void SkipFrames(std::int64_t frames, float deltaTime);
 
+    // Reads and assigns like a bool; a change tells the scheduler, which keeps the behaviours
+    // that are enabled on an active node in a list of their own, so that a frame costs nothing
+    // for the many that sleep.
+    class EnabledFlag {
+      public:
+        explicit EnabledFlag(Behaviour& owner) : owner_(owner) {}
+        EnabledFlag(const EnabledFlag&) = delete;
+        EnabledFlag& operator=(const EnabledFlag& other) { return *this = bool(other); }
+        EnabledFlag& operator=(bool on);
+        operator bool() const { return on_; }
+
+      private:
+        Behaviour& owner_;
+        bool on_ = true;
+    };
+
     // Switched off behaviours do nothing per frame.
-    bool enabled = true;
+    EnabledFlag enabled{*this};
     // Its Update only changes how things look (positions, colours, sounds of pictures that take
     // no taps), or nothing at all: the rules and the taps never depend on it, so the time jump
     // may run it coarsely. Off by default.
@@ -57,10 +73,21 @@ class Behaviour {
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
   private:
+    friend class Node;
+    friend class Scheduler;
     bool NodeActive() const;
+    // Its node's activity or its own switch changed.
+    void ActivityChanged();
+    // Its node was destroyed first: it stops for good.
+    void NodeGone();
+
     Engine& engine_;
     Node* node_;
     Lifetime lifetime_;
+    // The scheduler's bookkeeping: the place in the update order once admitted, and whether it
+    // is in the list of behaviours that run.
+    std::uint64_t updateOrder_ = 0;
+    bool awake_ = false;
 };
 
 // A behaviour made of a function, for per-frame steps that need no class of their own.

@@ -19,25 +19,28 @@ bool TakesTaps(const Node& n) {
     return txt && txt->enabled && txt->raycastTarget;
 }
 
-bool Contains(const Node& n, Vec2 p) {
-    Vec3 c = n.WorldPosition();
-    Vec3 s = n.WorldScale();
-    float halfW = n.size.x * std::fabs(s.x) * 0.5f;
-    float halfH = n.size.y * std::fabs(s.y) * 0.5f;
-    return p.x >= c.x - halfW && p.x <= c.x + halfW && p.y >= c.y - halfH && p.y <= c.y + halfH;
+// `centre` and `scale` are the node's world position and scale.
+bool Contains(const Node& n, Vec3 centre, Vec3 scale, Vec2 p) {
+    float halfW = n.size.x * std::fabs(scale.x) * 0.5f;
+    float halfH = n.size.y * std::fabs(scale.y) * 0.5f;
+    return p.x >= centre.x - halfW && p.x <= centre.x + halfW && p.y >= centre.y - halfH &&
+           p.y <= centre.y + halfH;
 }
 
 // Children draw over their parent and later siblings over earlier ones, so the search runs
 // backwards through the draw order. Children that are inactive or hold nothing that can take
-// taps are passed over unvisited.
-Node* HitIn(Node& n, Vec2 p) {
+// taps are passed over unvisited. The world transform is carried down the search, one step
+// per level, as Node::WorldTransform takes it.
+Node* HitIn(Node& n, Vec2 p, Vec3 centre, Vec3 scale) {
     const auto& children = n.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Node& child = **it;
         if (!child.ActiveSelf() || child.TapPartsBelow() == 0) continue;
-        if (Node* hit = HitIn(child, p)) return hit;
+        Vec3 childCentre = centre, childScale = scale;
+        child.ApplyLocalTransform(childCentre, childScale);
+        if (Node* hit = HitIn(child, p, childCentre, childScale)) return hit;
     }
-    return TakesTaps(n) && Contains(n, p) ? &n : nullptr;
+    return TakesTaps(n) && Contains(n, centre, scale, p) ? &n : nullptr;
 }
 
 // The button a tap on this node reaches: its own, or the nearest one above it.
@@ -74,7 +77,9 @@ const char* TapResultName(TapResult result) {
 
 Node* Input::HitTest(Vec2 point) const {
     if (!root_.ActiveInHierarchy() || root_.TapPartsBelow() == 0) return nullptr;
-    return HitIn(root_, point);
+    Vec3 centre, scale;
+    root_.WorldTransform(centre, scale);
+    return HitIn(root_, point, centre, scale);
 }
 
 void Input::AddBlocker(Node& node) {

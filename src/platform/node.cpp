@@ -13,6 +13,8 @@ Node::~Node() {
     // Behaviours go first: they may still look at the widgets and children while stopping.
     behaviours_.clear();
     children_.clear();
+    // A behaviour that outlives its node (it should not) no longer runs and forgets it.
+    for (Behaviour* b : attached_) b->NodeGone();
 }
 
 Node& Node::Root() {
@@ -28,6 +30,7 @@ Node* Node::Child(std::size_t index) const {
 Node& Node::AddChild(std::string name) {
     auto child = std::make_unique<Node>(std::move(name));
     child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -71,6 +74,7 @@ bool Node::SetParent(Node& newParent) {
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
     newParent.ChangeTapParts(TapPartsShown());
+    RefreshActiveInHierarchy();
     return true;
 }
 
@@ -79,6 +83,23 @@ void Node::SetActive(bool active) {
     std::ptrdiff_t before = TapPartsShown();
     active_ = active;
     if (parent_ && !unlinked_) parent_->ChangeTapParts(TapPartsShown() - before);
+    RefreshActiveInHierarchy();
+}
+
+void Node::RefreshActiveInHierarchy() {
+    const bool shown = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (shown == activeInHierarchy_) return;
+    activeInHierarchy_ = shown;
+    for (Behaviour* b : attached_) b->ActivityChanged();
+    for (const auto& c : children_) c->RefreshActiveInHierarchy();
+}
+
+void Node::Attach(Behaviour& behaviour) {
+    attached_.push_back(&behaviour);
+}
+
+void Node::Detach(Behaviour& behaviour) {
+    std::erase(attached_, &behaviour);
 }
 
 // An inactive node hides its count from its parent; a subtree being destroyed was already
@@ -105,19 +126,20 @@ std::size_t Node::SiblingIndex() const {
     return 0;
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (!n->active_) return false;
+void Node::WorldTransform(Vec3& position, Vec3& scale) const {
+    if (!parent_) {
+        position = localPosition;
+        scale = localScale;
+        return;
     }
-    return true;
+    parent_->WorldTransform(position, scale);
+    ApplyLocalTransform(position, scale);
 }
 
 Vec3 Node::WorldPosition() const {
-    if (!parent_) return localPosition;
-    Vec3 origin = parent_->WorldPosition();
-    Vec3 s = parent_->WorldScale();
-    return {origin.x + localPosition.x * s.x, origin.y + localPosition.y * s.y,
-            origin.z + localPosition.z * s.z};
+    Vec3 position, scale;
+    WorldTransform(position, scale);
+    return position;
 }
 
 void Node::SetWorldPosition(Vec3 world) {
@@ -125,8 +147,8 @@ void Node::SetWorldPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    Vec3 origin = parent_->WorldPosition();
-    Vec3 s = parent_->WorldScale();
+    Vec3 origin, s;
+    parent_->WorldTransform(origin, s);
     // A zero scale flattens the axis; keep the local value rather than divide by zero.
     auto local = [](float w, float o, float sc, float keep) {
         return sc != 0.0f ? (w - o) / sc : keep;
@@ -137,11 +159,9 @@ void Node::SetWorldPosition(Vec3 world) {
 }
 
 Vec3 Node::WorldScale() const {
-    Vec3 s = localScale;
-    for (const Node* n = parent_; n; n = n->parent_) {
-        s = {s.x * n->localScale.x, s.y * n->localScale.y, s.z * n->localScale.z};
-    }
-    return s;
+    Vec3 position, scale;
+    WorldTransform(position, scale);
+    return scale;
 }
 
 float Node::WorldAlpha() const {

@@ -50,8 +50,9 @@ class Node {
 
     bool ActiveSelf() const { return active_; }
     void SetActive(bool active);
-    // Active itself and every ancestor active.
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active. Kept up to date as flags and parents change,
+    // so the per-frame checks of every behaviour cost no walk up the tree.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
     // Local transform in canvas units relative to the parent; rotation in euler degrees.
     Vec3 localPosition;
@@ -66,6 +67,14 @@ class Node {
 
     // World transform: rotation is not applied to positions (the game only turns leaf pictures).
     Vec3 WorldPosition() const;
+    // Both at once, from the root down: one step per level.
+    void WorldTransform(Vec3& position, Vec3& scale) const;
+    // Turns the parent's world position and scale into this node's.
+    void ApplyLocalTransform(Vec3& position, Vec3& scale) const {
+        position = {position.x + localPosition.x * scale.x, position.y + localPosition.y * scale.y,
+                    position.z + localPosition.z * scale.z};
+        scale = {scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z};
+    }
     void SetWorldPosition(Vec3 world);
     Vec3 WorldScale() const;
     float WorldAlpha() const;
@@ -116,6 +125,11 @@ class Node {
     // inactive child. The hit test passes over subtrees with none.
     std::size_t TapPartsBelow() const { return tapPartsBelow_; }
 
+    // Behaviours whose node this is call these, so that a change of the node's activity in the
+    // hierarchy reaches them.
+    void Attach(Behaviour& behaviour);
+    void Detach(Behaviour& behaviour);
+
   private:
     // Changes the tap part count of this node and of the ancestors it reaches through active
     // nodes.
@@ -125,10 +139,14 @@ class Node {
         return active_ ? static_cast<std::ptrdiff_t>(tapPartsBelow_) : 0;
     }
     bool HasTapPart() const { return image_ || text_ || button_; }
+    // Sets the cached hierarchy activity of this subtree from the parent's, stopping where
+    // nothing changes.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     Node* parent_ = nullptr;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Node>> children_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<Text> text_;
@@ -137,6 +155,8 @@ class Node {
     std::unique_ptr<Particles> particles_;
     std::unique_ptr<Animator> animator_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // Every behaviour that runs on this node, owned here or not.
+    std::vector<Behaviour*> attached_;
     Lifetime lifetime_;
     std::size_t tapPartsBelow_ = 0;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does

@@ -216,24 +216,40 @@ void Scheduler::RunSteps() {
 }
 
 void Scheduler::Add(Behaviour* behaviour) {
-    awakeValid_ = false;
     incoming_.push_back({behaviour, clock_.FrameCount()});
 }
 
 void Scheduler::Remove(Behaviour* behaviour) {
-    awakeValid_ = false;
-    std::replace(awake_.begin(), awake_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-    std::erase_if(incoming_, [&](const Entry& e) { return e.behaviour == behaviour; });
-    for (auto& e : updates_) {
-        if (e.behaviour == behaviour) e.behaviour = nullptr;
+    if (behaviour->updateOrder_ == 0) {
+        std::erase_if(incoming_, [&](const Entry& e) { return e.behaviour == behaviour; });
+        return;
     }
-    if (!updating_) std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+    SetAwake(*behaviour, false);
+    behaviour->updateOrder_ = 0;
+    --admitted_;
 }
 
 std::size_t Scheduler::BehaviourCount() const {
-    std::size_t live = static_cast<std::size_t>(std::count_if(
-        updates_.begin(), updates_.end(), [](const Entry& e) { return e.behaviour; }));
-    return live + incoming_.size();
+    return admitted_ + incoming_.size();
+}
+
+void Scheduler::Refresh(Behaviour* behaviour) {
+    if (behaviour->updateOrder_ == 0) return;  // not admitted yet: looked at when it is
+    SetAwake(*behaviour, behaviour->IsActiveAndEnabled());
+}
+
+void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
+    if (awake == behaviour.awake_) return;
+    behaviour.awake_ = awake;
+    ++awakeVersion_;
+    const auto at = std::lower_bound(
+        awake_.begin(), awake_.end(), behaviour.updateOrder_,
+        [](const Awake& a, std::uint64_t order) { return a.order < order; });
+    if (awake) {
+        awake_.insert(at, {behaviour.updateOrder_, &behaviour});
+    } else if (at != awake_.end() && at->behaviour == &behaviour) {
+        awake_.erase(at);
+    }
 }
 
 void Scheduler::AdmitIncoming() {
@@ -241,22 +257,37 @@ void Scheduler::AdmitIncoming() {
     std::int64_t frame = clock_.FrameCount();
     auto ready = [&](const Entry& e) { return e.addedInFrame < frame; };
     for (const Entry& e : incoming_) {
-        if (ready(e)) updates_.push_back(e);
+        if (!ready(e)) continue;
+        e.behaviour->updateOrder_ = ++nextOrder_;
+        ++admitted_;
+        Refresh(e.behaviour);
     }
     std::erase_if(incoming_, ready);
 }
 
+template <class Step>
+void Scheduler::ForEachAwake(Step&& step) {
+    std::uint64_t reached = 0;
+    std::uint64_t version = awakeVersion_;
+    for (std::size_t i = 0;;) {
+        if (version != awakeVersion_) {
+            version = awakeVersion_;
+            i = static_cast<std::size_t>(
+                std::upper_bound(awake_.begin(), awake_.end(), reached,
+                                 [](std::uint64_t order, const Awake& a) { return order < a.order; }) -
+                awake_.begin());
+        }
+        if (i >= awake_.size()) return;
+        const Awake next = awake_[i++];
+        reached = next.order;
+        step(*next.behaviour);
+    }
+}
+
 void Scheduler::RunUpdates() {
     AdmitIncoming();
-
-    updating_ = true;
-    std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = updates_[i].behaviour;
-        if (b && b->IsActiveAndEnabled()) b->Update(clock_.DeltaTime());
-    }
-    updating_ = false;
-    std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+    const float deltaTime = clock_.DeltaTime();
+    ForEachAwake([deltaTime](Behaviour& b) { b.Update(deltaTime); });
 }
 
 namespace {
@@ -283,49 +314,31 @@ std::int64_t ChainFramesBeforeDue(const StepChain& chain, const FrameClock& cloc
 std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
     const float real = FrameClock::RealStep(realSeconds);
     const float scaled = clock_.ScaledStep(realSeconds);
-    awakeValid_ = false;
     std::int64_t frames = horizon;
     for (const auto& chain : chains_) {
         if (frames <= 0) return 0;
         frames = std::min(frames, ChainFramesBeforeDue(*chain, clock_, scaled, real, frames));
     }
-    awake_.clear();
+    for (const Awake& a : awake_) {
+        if (frames <= 0) return 0;
+        // A cosmetic behaviour is never due (it has no frame of its own to ask about).
+        if (!a.behaviour->cosmetic) frames = std::min(frames, a.behaviour->FramesBeforeDue(scaled, frames));
+    }
     // Behaviours added during the last frame start in the next one, so they count too.
-    for (const std::vector<Entry>* list : {&updates_, &incoming_}) {
-        for (const Entry& e : *list) {
-            if (frames <= 0) return 0;
-            Behaviour* b = e.behaviour;
-            if (b && b->IsActiveAndEnabled()) {
-                // A cosmetic behaviour is never due (it has no frame of its own to ask about).
-                if (!b->cosmetic) frames = std::min(frames, b->FramesBeforeDue(scaled, frames));
-                awake_.push_back(b);
-            }
+    for (const Entry& e : incoming_) {
+        if (frames <= 0) return 0;
+        const Behaviour* b = e.behaviour;
+        if (b->IsActiveAndEnabled() && !b->cosmetic) {
+            frames = std::min(frames, b->FramesBeforeDue(scaled, frames));
         }
     }
-    awakeValid_ = true;
-    awakeFrame_ = clock_.FrameCount();
     return std::max<std::int64_t>(frames, 0);
 }
 
 void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     AdmitIncoming();
-    updating_ = true;
-    if (awakeValid_ && awakeFrame_ + frames == clock_.FrameCount()) {
-        // Nothing ran since FramesBeforeDue looked: the same behaviours, in the same order.
-        for (Behaviour* b : awake_) {
-            if (b) b->SkipFrames(frames, deltaTime);
-        }
-    } else {
-        std::size_t count = updates_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = updates_[i].behaviour;
-            if (b && b->IsActiveAndEnabled()) b->SkipFrames(frames, deltaTime);
-        }
-    }
-    awakeValid_ = false;
-    updating_ = false;
-    std::erase_if(updates_, [](const Entry& e) { return !e.behaviour; });
+    ForEachAwake([&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
 }
 
 }  // namespace ashgrove

@@ -93,6 +93,9 @@ class Scheduler {
     void Add(Behaviour* behaviour);
     void Remove(Behaviour* behaviour);
     std::size_t BehaviourCount() const;
+    // A behaviour's switch or its node's activity changed: it joins or leaves the behaviours
+    // that run.
+    void Refresh(Behaviour* behaviour);
 
     // The engine's frame: updates of the active behaviours, then the step chains.
     void RunUpdates();
@@ -115,21 +118,31 @@ class Scheduler {
     bool Advance(detail::StepChain& chain);
     void CancelOwned(const std::weak_ptr<const void>& owner);
     void AdmitIncoming();
+    void SetAwake(Behaviour& behaviour, bool awake);
+
+    // Calls `step` for each awake behaviour in update order, as it is when reached: one that
+    // wakes later in the order during the pass is reached too, one that falls asleep is not.
+    template <class Step>
+    void ForEachAwake(Step&& step);
 
     struct Entry {
         Behaviour* behaviour;
         std::int64_t addedInFrame;
     };
+    struct Awake {
+        std::uint64_t order;
+        Behaviour* behaviour;
+    };
     const FrameClock& clock_;
-    std::vector<Entry> updates_;
+    // Added, not yet admitted to the update order.
     std::vector<Entry> incoming_;
+    std::size_t admitted_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    // The admitted behaviours that are enabled on an active node, by update order; the version
+    // changes with every change of the list.
+    std::vector<Awake> awake_;
+    std::uint64_t awakeVersion_ = 0;
     std::vector<std::shared_ptr<detail::StepChain>> chains_;
-    bool updating_ = false;
-    // The active behaviours FramesBeforeDue found, in update order, for the SkipFrames that
-    // follows it at once; dropped when a behaviour comes or goes.
-    std::vector<Behaviour*> awake_;
-    bool awakeValid_ = false;
-    std::int64_t awakeFrame_ = -1;
 };
 
 }  // namespace ashgrove

@@ -148,6 +148,40 @@ TEST_F(SchedulerTest, UpdatesRunWhileEnabledAndActiveAndJoinOnTheNextFrame) {
     EXPECT_EQ(log, (std::vector<int>{2, 2}));
 }
 
+// What an update switches on or off takes effect within the same frame, for behaviours later in
+// the order, whether through their own switch or their node's (or an ancestor's) activity.
+TEST_F(SchedulerTest, ChangesDuringTheFrameReachLaterBehavioursOnly) {
+    std::vector<int> log;
+    Node& hiddenParent = engine.Root().AddChild("Hidden");
+    hiddenParent.SetActive(false);
+    Node& movable = engine.Root().AddChild("Movable");
+    auto& first = engine.Root().AddChild("A").AddBehaviour<Counter>(engine, &log, 1);
+    auto& second = engine.Root().AddChild("B").AddBehaviour<Counter>(engine, &log, 2);
+    auto& third = hiddenParent.AddChild("C").AddBehaviour<Counter>(engine, &log, 3);
+    movable.AddBehaviour<Counter>(engine, &log, 4);
+    backend.RunFrames(1);
+    log.clear();
+
+    first.onUpdate = [&] {
+        second.enabled = false;
+        hiddenParent.SetActive(true);
+        movable.SetParent(hiddenParent);
+    };
+    third.onUpdate = [&] {
+        first.enabled = false;  // already ran this frame: runs no second time
+        first.enabled = true;
+        second.enabled = true;  // earlier in the order: waits for the next frame
+    };
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 4}));
+
+    log.clear();
+    first.onUpdate = [&] { hiddenParent.SetActive(false); };
+    third.onUpdate = nullptr;
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+}
+
 TEST_F(SchedulerTest, BehaviourDestroyedDuringTheFrameDoesNotRun) {
     std::vector<int> log;
     Counter first(engine, nullptr, &log, 1);
