@@ -207,9 +207,11 @@ bool Scheduler::Advance(StepChain& chain) {
 }
 
 void Scheduler::RunSteps() {
+    // Chains launched by a step join the list's end and first run in the next frame. The list
+    // may grow, but every chain in it lives until the clean-up below.
     std::size_t count = chains_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<StepChain> chain = chains_[i];
+        StepChain* chain = chains_[i].get();
         if (!chain->done) Advance(*chain);
     }
     std::erase_if(chains_, [](const auto& c) { return c->Ended(); });

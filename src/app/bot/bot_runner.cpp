@@ -165,9 +165,7 @@ bool BotRunner::Try(const ScriptCommand& command) {
     const DateTime before = clock_.UtcNow();
     clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
                clock_.UtcOffsetMinutes(base_));
-    // The harness's messages about taps that do not land are not wanted here.
-    std::ostream sink(nullptr);
-    if (!ExecuteScriptCommand(*game_, clock_, command, sink, sink)) {
+    if (!ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)) {
         clock_.Set(before, clock_.UtcOffsetMinutes(base_));
         return false;
     }

@@ -3,7 +3,7 @@
 // through the script harness, so that a recording of them replays to the same end state.
 #include <bitset>
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +100,8 @@ class BotRunner {
     DateTime base_;  // the clock at the last recorded command
     std::unique_ptr<Game> game_;
     std::ostream* record_ = nullptr;
+    // Takes the harness's messages about taps that do not land, which the bot does not want.
+    std::ostream discard_{nullptr};
     long long pendingFrames_ = 0;  // frames since the last recorded command
     long long runFrames_ = 0;
     long long idleFrames_ = 0;

@@ -2,6 +2,7 @@
 // A preferences store held in memory: tests and the headless bot. It keeps the last flushed
 // state apart from the live one, so a test can simulate a crash or a failing disk.
 #include <map>
+#include <vector>
 #include <string>
 
 #include "platform/store/preferences_store.h"
@@ -18,7 +19,7 @@ class MemoryStore final : public PreferencesStore {
     // While set, every commit fails and keeps its writes pending, like a full disk.
     void SetFailCommits(bool fail) { failCommits_ = fail; }
     // Throws away every write since the last successful commit, as a crash would.
-    void SimulateCrash() { live_ = durable_; }
+    void SimulateCrash();
     // What a restart would read.
     const std::map<std::string, StoreValue, std::less<>>& Durable() const { return durable_; }
 
@@ -30,8 +31,15 @@ class MemoryStore final : public PreferencesStore {
     bool Commit() override;
 
   private:
-    std::map<std::string, StoreValue, std::less<>> live_;
+    struct Live {
+        StoreValue value;
+        bool pending;  // written since the last successful commit
+    };
+    std::map<std::string, Live, std::less<>> live_;
     std::map<std::string, StoreValue, std::less<>> durable_;
+    // Keys written or deleted since the last successful commit (a key may repeat): a commit
+    // copies only these across.
+    std::vector<std::string> changed_;
     bool failCommits_ = false;
     int writeCount_ = 0;
     int commitCount_ = 0;

@@ -1,0 +1,45 @@
+// The in-memory store keeps what a restart would read apart from the live values: only a
+// successful flush moves writes and deletes across, and a crash goes back to it.
+#include <gtest/gtest.h>
+
+#include "platform/store/memory_store.h"
+
+namespace ashgrove {
+namespace {
+
+TEST(MemoryStoreTest, OnlyASuccessfulFlushMakesWritesAndDeletesDurable) {
+    MemoryStore store;
+    store.SetInt("gold", 5);
+    store.SetString("name", "Ash");
+    EXPECT_TRUE(store.Durable().empty());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(store.Durable().size(), 2u);
+
+    store.SetInt("gold", 7);
+    ASSERT_TRUE(store.DeleteKey("name"));
+    store.SetFailCommits(true);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 5);
+    EXPECT_TRUE(store.Durable().contains("name"));
+
+    store.SetFailCommits(false);
+    ASSERT_TRUE(store.Flush());  // the failed flush's writes were kept pending
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 7);
+    EXPECT_FALSE(store.Durable().contains("name"));
+
+    // Deleted and written again before one flush: the new value is what lasts.
+    ASSERT_TRUE(store.DeleteKey("gold"));
+    store.SetInt("gold", 9);
+    store.SetInt("gems", 1);
+    store.SimulateCrash();
+    EXPECT_EQ(store.GetInt("gold"), 7);
+    EXPECT_FALSE(store.HasKey("gems"));
+    ASSERT_TRUE(store.Flush());  // nothing pending after the crash
+    EXPECT_EQ(store.Durable().size(), 1u);
+    store.SetInt("gold", 9);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 9);
+}
+
+}  // namespace
+}  // namespace ashgrove
