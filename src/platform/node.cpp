@@ -221,20 +221,32 @@ T& Ensure(std::unique_ptr<T>& slot) {
 }
 }  // namespace
 
+void Node::RefreshTapPart() {
+    const bool counted = MayTakeTaps();
+    if (counted == countedAsTapPart_) return;
+    countedAsTapPart_ = counted;
+    ChangeTapParts(counted ? 1 : -1);
+}
+
 Image& Node::AddImage() {
-    if (!HasTapPart()) ChangeTapParts(1);
-    return Ensure(image_);
+    Image& image = Ensure(image_);
+    image.enabled.owner_ = image.raycastTarget.owner_ = this;
+    RefreshTapPart();
+    return image;
 }
 Text& Node::AddText() {
-    if (!HasTapPart()) ChangeTapParts(1);
-    return Ensure(text_);
+    Text& text = Ensure(text_);
+    text.enabled.owner_ = text.raycastTarget.owner_ = this;
+    RefreshTapPart();
+    return text;
 }
 Outline& Node::AddOutline() {
     return Ensure(outline_);
 }
 Button& Node::AddButton() {
-    if (!HasTapPart()) ChangeTapParts(1);
-    return Ensure(button_);
+    Button& button = Ensure(button_);
+    RefreshTapPart();
+    return button;
 }
 Particles& Node::AddParticles() {
     Particles& ps = Ensure(particles_);

@@ -120,9 +120,9 @@ class Node {
 
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
 
-    // How many nodes of this subtree (this one included, its own active flag aside) carry an
-    // image, a text or a button, the only parts that can take taps, counting none below an
-    // inactive child. The hit test passes over subtrees with none.
+    // How many nodes of this subtree (this one included, its own active flag aside) carry a
+    // button, or an enabled image or text with its tap flag, the only parts that can take
+    // taps, counting none below an inactive child. The hit test passes over subtrees with none.
     std::size_t TapPartsBelow() const { return tapPartsBelow_; }
 
     // Behaviours whose node this is call these, so that a change of the node's activity in the
@@ -138,7 +138,13 @@ class Node {
     std::ptrdiff_t TapPartsShown() const {
         return active_ ? static_cast<std::ptrdiff_t>(tapPartsBelow_) : 0;
     }
-    bool HasTapPart() const { return image_ || text_ || button_; }
+    bool MayTakeTaps() const {
+        return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
+               (text_ && text_->enabled && text_->raycastTarget);
+    }
+    // Counts this node in again after one of its parts changed.
+    friend class TapSwitch;
+    void RefreshTapPart();
     // Sets the cached hierarchy activity of this subtree from the parent's, stopping where
     // nothing changes.
     void RefreshActiveInHierarchy();
@@ -159,6 +165,7 @@ class Node {
     std::vector<Behaviour*> attached_;
     Lifetime lifetime_;
     std::size_t tapPartsBelow_ = 0;
+    bool countedAsTapPart_ = false;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
     // while it is torn down no longer counts above it.
     bool unlinked_ = false;

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/node.h"
+
 namespace ashgrove {
+
+TapSwitch& TapSwitch::operator=(bool on) {
+    if (on != on_) {
+        on_ = on;
+        if (owner_) owner_->RefreshTapPart();
+    }
+    return *this;
+}
 
 Particles::Particles(const Particles& other)
     : duration(other.duration),

@@ -14,15 +14,33 @@ namespace ashgrove {
 class Engine;
 class Node;
 
+// A widget's switch that decides whether it can take taps. It reads and assigns like a bool,
+// and tells the node carrying the widget when it changes, so that the node's count of what can
+// take taps below it stays right (the hit test passes over subtrees whose count is zero).
+class TapSwitch {
+  public:
+    TapSwitch(bool on) : on_(on) {}  // NOLINT: reads like the bool it stands for
+    // A copy belongs to no node until one carries it.
+    TapSwitch(const TapSwitch& other) : on_(other.on_) {}
+    TapSwitch& operator=(const TapSwitch& other) { return *this = static_cast<bool>(other); }
+    TapSwitch& operator=(bool on);
+    operator bool() const { return on_; }  // NOLINT: reads like the bool it stands for
+
+  private:
+    friend class Node;
+    Node* owner_ = nullptr;
+    bool on_;
+};
+
 struct Image {
     std::string sprite;
     Color color = Color::White();
     // A state tint multiplied into the colour when drawn (buttons cross-fade it).
     Color tint = Color::White();
     float fillAmount = 1.0f;  // 0..1, the visible part of a bar
-    bool enabled = true;
+    TapSwitch enabled = true;
     // Taps hit this image when it is enabled, its node is active and the tap is in its rect.
-    bool raycastTarget = false;
+    TapSwitch raycastTarget = false;
     // With a threshold above 0 the image takes taps only while its alpha is at least that much
     // (there are no per-pixel alphas here, so the whole picture counts).
     float alphaHitThreshold = 0.0f;
@@ -34,8 +52,8 @@ struct Text {
     int fontSize = 24;
     Color color = Color::White();
     Color tint = Color::White();
-    bool enabled = true;
-    bool raycastTarget = false;
+    TapSwitch enabled = true;
+    TapSwitch raycastTarget = false;
 };
 
 // The outline effect drawn around a text or picture.

@@ -1,6 +1,7 @@
-// The hit test passes over subtrees that are inactive or hold nothing that can take taps. These
-// cases change the tree after it was built (targets appear, subtrees hide, move or die) and
-// check that the answer is still that of a search through every node.
+// The hit test passes over subtrees that are inactive or hold nothing that can take taps (no
+// button, no enabled image or text with its tap flag). These cases change the tree after it was
+// built (targets appear, switch off, hide, move or die) and check that the answer is still that
+// of a search through every node.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -134,7 +135,7 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
     };
     for (int step = 0; step < 3000; ++step) {
         Node* n = pick();
-        switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 8)(rng)) {
             case 0:
             case 1: {
                 Node& child =
@@ -154,6 +155,14 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
                 break;
             case 5:
                 n->AddText().raycastTarget = true;
+                break;
+            case 8:
+                // Switched off and on again, or replaced by a copy of another node's part.
+                if (Image* img = n->image()) img->enabled = !img->enabled;
+                if (Text* txt = n->text()) txt->enabled = !txt->enabled;
+                if (const Image* other = pick()->image(); other && n->image()) {
+                    *n->image() = *other;
+                }
                 break;
             case 6:
                 if (n != &ui) n->SetParent(*pick());
