@@ -1,5 +1,7 @@
 #include "app/bot/bot_strategy.h"
 
+#include <algorithm>
+
 #include "combat/monster_location.h"
 #include "combat/player.h"
 #include "dungeon/area_manager.h"
@@ -12,13 +14,13 @@ namespace {
 using Contains = Location::Contains;
 using State = Location::State;
 
-TileView ReadTile(const Location& t) {
-    TileView v;
+void ReadTile(const Location& t, TileView& v) {
+    v = TileView{};
     v.row = t.row;
     v.column = t.column;
     v.state = t.state;
     v.taps = t.AnswersTaps();
-    if (t.state != State::shown) return v;
+    if (t.state != State::shown) return;
     v.contains = t.contains;
     if (t.treasure != nullptr) {
         v.hasTreasure = true;
@@ -29,7 +31,6 @@ TileView ReadTile(const Location& t) {
     v.monster = slot.monster != nullptr && slot.monsterHP > 0;
     v.monsterHP = slot.monsterHP;
     v.monsterStrength = slot.monsterStrength;
-    return v;
 }
 
 int BlowsNeeded(const HeroView& hero, const TileView& monster) {
@@ -85,12 +86,22 @@ FloorView ReadFloorView(const AreaManager& area) {
 void ReadFloorView(const AreaManager& area, FloorView& floor) {
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
-    floor.tiles.clear();
-    for (int r = 0; r < area.totalRows; ++r) {
-        for (int c = 0; c < area.tileColumns; ++c) {
-            if (const Location* t = area.Tile(r, c)) floor.tiles.push_back(ReadTile(*t));
+    // Filled in place: the bot reads the floor after nearly every frame.
+    std::size_t count = 0;
+    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(std::max(area.totalRows, 0)),
+                                                   area.hexaTiles.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto& line = area.hexaTiles[r];
+        const std::size_t columns =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(area.tileColumns, 0)), line.size());
+        for (std::size_t c = 0; c < columns; ++c) {
+            const Location* t = line[c].get();
+            if (t == nullptr) continue;
+            if (count == floor.tiles.size()) floor.tiles.emplace_back();
+            ReadTile(*t, floor.tiles[count++]);
         }
     }
+    floor.tiles.resize(count);
 }
 
 HeroView ReadHeroView() {
