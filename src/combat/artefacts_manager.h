@@ -2,6 +2,7 @@
 // Fires the selected hero's artefact powers: by chance around blows, on kills and reveals, on
 // taps of their buttons with a waiting target, and every turn (poison, stun count-down, the
 // seeing eye); draws their bolts and flies Loki's spark.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -44,9 +45,14 @@ class ArtefactsManager final : public Behaviour {
     ArtefactsManager(Engine& engine, Node* node);
     ~ArtefactsManager() override;
     void Update(float deltaTime) override;
-    // Loki's spark and the bolts run frame by frame; between them no frame is due.
+    // Loki's spark runs frame by frame. The bolts are drawn again every frame until their
+    // count runs out; those frames only draw, so all but the last may pass at once.
     std::int64_t FramesBeforeDue(float, std::int64_t horizon) const override {
-        return lokisSpell.flying || boltOn_ ? 0 : horizon;
+        if (lokisSpell.flying) return 0;
+        return boltOn_ ? std::clamp<std::int64_t>(count - 1, 0, horizon) : horizon;
+    }
+    void SkipFrames(std::int64_t frames, float) override {
+        for (std::int64_t i = 0; i < frames && boltOn_; ++i) PlayBolts();
     }
 
     // The authored artefacts (element k - 1 has index k), refreshed from their level bytes.

@@ -256,9 +256,14 @@ TEST(TimeJump, RunToDueStopsAtTheDueFrameOrTheLimit) {
     EXPECT_EQ(backend.RunToDue(1000), 20);
     EXPECT_EQ(at, 30);
     EXPECT_EQ(backend.SteppedFrames(), 1);
-    backend.jumpTime = false;
-    EXPECT_EQ(backend.RunToDue(1000), 1);
     EXPECT_EQ(backend.RunToDue(0), 0);
+
+    // With the jump off the same frames pass, each stepped.
+    backend.jumpTime = false;
+    engine.scheduler.Steps().Wait(0.25f).Then([&] { at = engine.clock.FrameCount(); });
+    EXPECT_EQ(backend.RunToDue(1000), 15);
+    EXPECT_EQ(at, 45);
+    EXPECT_EQ(backend.SteppedFrames(), 16);
 }
 
 }  // namespace

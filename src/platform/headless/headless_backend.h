@@ -7,7 +7,9 @@
 // With the time jump on, frames in which nothing the rules depend on is due are not stepped
 // one by one: the engine lets them pass at once (Engine::SkipFrames) and steps the frame in
 // which something is due. The frame count, the frame time and every deadline come out the
-// same as when each frame is stepped; only the looks of cosmetic behaviours are coarser.
+// same as when each frame is stepped; only the looks of cosmetic behaviours are coarser. Taps
+// come only between the backend's calls, never inside a jump, so where a moving button is
+// during the frames that pass at once cannot matter: a motion is due only where it ends.
 #include <cstdint>
 
 #include "platform/engine.h"
@@ -25,7 +27,7 @@ class HeadlessBackend {
     int RunFrames(int n);
     // Runs frames up to and including the next one in which something is due, at most
     // `maxFrames`; returns how many passed (0 only for maxFrames <= 0 or after a quit). With
-    // the jump off it runs one frame.
+    // the jump off the same frames pass, each one stepped.
     int RunToDue(int maxFrames);
     // Time advanced but not yet stepped (less than one frame).
     double Carry() const { return carry_; }

@@ -119,7 +119,6 @@ void FadeMove::Update(float deltaTime) {
 }
 
 std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -171,7 +170,6 @@ void FadeScale::Update(float deltaTime) {
 }
 
 std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -236,7 +234,6 @@ void FadeScaleMove::Update(float deltaTime) {
 }
 
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(rt.get()) || AlphaDecidesTaps(fadedImages)) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 

@@ -36,26 +36,6 @@ float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64
     return t;
 }
 
-bool SubtreeTakesTaps(const Node* node) {
-    if (!node || !node->ActiveSelf()) return false;
-    if (node->button()) return true;
-    if (const Image* img = node->image(); img && img->enabled && img->raycastTarget) return true;
-    if (const Text* txt = node->text(); txt && txt->enabled && txt->raycastTarget) return true;
-    for (const auto& child : node->Children()) {
-        if (SubtreeTakesTaps(child.get())) return true;
-    }
-    return false;
-}
-
-bool AlphaDecidesTaps(const std::vector<NodeRef>& images) {
-    for (const NodeRef& ref : images) {
-        const Node* n = ref.get();
-        const Image* img = n ? n->image() : nullptr;
-        if (img && img->raycastTarget && img->alphaHitThreshold > 0.0f) return true;
-    }
-    return false;
-}
-
 void RunOnce(std::function<void()>& slot) {
     auto fn = std::move(slot);
     slot = nullptr;

@@ -24,12 +24,6 @@ std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool
                                   std::int64_t horizon);
 // `frames` steps of AdvanceProgress, bit for bit.
 float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames);
-// True when moving, scaling or fading this subtree could change where a tap lands: one of its
-// active nodes takes taps (a button, or a picture or text that catches them).
-bool SubtreeTakesTaps(const Node* node);
-// True when changing the alpha of these pictures could change whether they take taps.
-bool AlphaDecidesTaps(const std::vector<NodeRef>& images);
-
 // Runs a one-shot callback and empties its slot first, so that the callback may start the
 // component again with a new one.
 void RunOnce(std::function<void()>& slot);

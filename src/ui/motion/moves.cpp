@@ -41,7 +41,6 @@ void MenuMoveTo::Update(float deltaTime) {
 }
 
 std::int64_t MenuMoveTo::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(rt.get())) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -111,7 +110,6 @@ void Move::Update(float deltaTime) {
 }
 
 std::int64_t Move::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(node())) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -203,9 +201,8 @@ bool MoveTowardsObject::TrailStopped() {
 }
 
 // The landing runs the callback and the end switches the component off: both are due. The
-// moved part takes no taps, so the frames of the flight itself may pass at once.
+// frames of the flight itself may pass at once.
 std::int64_t MoveTowardsObject::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (SubtreeTakesTaps(movedTransform.get())) return 0;
     if (moveFinished) {
         const Node* fx = effectPS.get();
         const Particles* ps = fx ? fx->particles() : nullptr;

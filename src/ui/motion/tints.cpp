@@ -57,9 +57,8 @@ void TweenColor::Update(float deltaTime) {
 }
 
 // The turn from one direction to the other and the end are due; the colours in between are
-// looks, unless a coloured picture takes taps only above an alpha.
+// looks (no tap comes while frames pass at once).
 std::int64_t TweenColor::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (AlphaDecidesTaps(coloredImages)) return 0;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 

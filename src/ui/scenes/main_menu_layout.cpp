@@ -37,7 +37,7 @@ void FollowValue(Engine& engine, Node& label, std::function<int()> value) {
         first = false;
         last = v;
         label.AddText().text = Helpers::NumberToString(v);
-    });
+    }, UpdateHook::Kind::follows);
 }
 
 }  // namespace
