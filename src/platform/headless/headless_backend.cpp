@@ -49,16 +49,17 @@ int HeadlessBackend::RunFrames(int n) {
 
 int HeadlessBackend::RunToDue(int maxFrames) {
     if (maxFrames <= 0 || engine_.QuitRequested()) return 0;
+    // The same frames pass with the jump on or off, so that whoever looks at the scene between
+    // calls (the bot) looks at the same frames either way; only how they pass differs.
+    const std::int64_t quiet = engine_.FramesBeforeDue(FrameStep(), maxFrames);
     std::int64_t ran = 0;
-    if (jumpTime) {
-        const std::int64_t quiet = engine_.FramesBeforeDue(FrameStep(), maxFrames);
-        if (quiet > 0) {
-            engine_.SkipFrames(quiet, FrameStep());
-            skipped_ += quiet;
-            ran = quiet;
-        }
+    if (jumpTime && quiet > 0) {
+        engine_.SkipFrames(quiet, FrameStep());
+        skipped_ += quiet;
+        ran = quiet;
     }
-    if (ran < maxFrames && !engine_.QuitRequested()) {
+    const std::int64_t last = std::min<std::int64_t>(quiet + 1, maxFrames);
+    while (ran < last && !engine_.QuitRequested()) {
         engine_.Frame(FrameStep());
         ++stepped_;
         ++ran;
