@@ -40,9 +40,7 @@ std::int64_t Behaviour::FramesBeforeDue(float, std::int64_t) const {
     return cosmetic ? kNeverDue : 0;
 }
 
-void Behaviour::SkipFrames(std::int64_t frames, float deltaTime) {
-    if (cosmetic && frames > 0) Update(static_cast<float>(frames) * deltaTime);
-}
+void Behaviour::SkipFrames(std::int64_t, float) {}
 
 std::int64_t UpdateHook::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
     if (kind_ == Kind::follows) return kNeverDue;
@@ -51,11 +49,7 @@ std::int64_t UpdateHook::FramesBeforeDue(float deltaTime, std::int64_t horizon) 
 
 void UpdateHook::SkipFrames(std::int64_t frames, float deltaTime) {
     // The first skipped frame sees the state the last stepped one left; later ones repeat it.
-    if (kind_ == Kind::follows && frames > 0 && step_) {
-        step_(deltaTime);
-        return;
-    }
-    Behaviour::SkipFrames(frames, deltaTime);
+    if (kind_ == Kind::follows && frames > 0 && step_) step_(deltaTime);
 }
 
 }  // namespace ashgrove

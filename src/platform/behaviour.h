@@ -41,7 +41,8 @@ class Behaviour {
     // not asked.
     virtual std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const;
     // Stands in for `frames` Updates of `deltaTime`, with frames <= FramesBeforeDue. Default:
-    // one Update of the whole time for a cosmetic behaviour; nothing otherwise.
+    // nothing. A cosmetic behaviour is not called: the time that passed at once is added to
+    // its next Update (or to the catch-up that ends a run of the headless backend).
     virtual void SkipFrames(std::int64_t frames, float deltaTime);
 
     // Reads and assigns like a bool; a change tells the scheduler, which keeps the behaviours
@@ -88,6 +89,8 @@ class Behaviour {
     // is in the list of behaviours that run.
     std::uint64_t updateOrder_ = 0;
     bool awake_ = false;
+    // Cosmetic only: frame time let pass at once since its last Update.
+    float skippedTime_ = 0.0f;
 };
 
 // A behaviour made of a function, for per-frame steps that need no class of their own.

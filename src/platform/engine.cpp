@@ -76,6 +76,13 @@ void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
     graveyard_->DestroyChildren();
 }
 
+void Engine::CatchUpLooks() {
+    inFrame_ = true;
+    scheduler.CatchUpLooks();
+    inFrame_ = false;
+    graveyard_->DestroyChildren();
+}
+
 void Engine::Destroy(Node& node) {
     if (&node == root_.get()) return;
     if (!inFrame_) {

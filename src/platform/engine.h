@@ -40,6 +40,9 @@ class Engine {
     // Lets that many frames pass at once: the clock ticks each of them, the behaviours skip
     // them and playing particles advance through them, as stepping them would have done.
     void SkipFrames(std::int64_t frames, float realSeconds);
+    // After frames passed at once with no frame stepped since: brings the looks up to date
+    // (the cosmetic behaviours otherwise catch up in the next stepped frame).
+    void CatchUpLooks();
 
     Node& Root() { return *root_; }
     Node* Find(std::string_view path) { return root_->Find(path); }

@@ -1,6 +1,7 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/behaviour.h"
 #include "platform/frame_clock.h"
@@ -243,6 +244,7 @@ void Scheduler::Refresh(Behaviour* behaviour) {
 void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
     if (awake == behaviour.awake_) return;
     behaviour.awake_ = awake;
+    behaviour.skippedTime_ = 0.0f;  // a sleeping behaviour's time does not pass
     ++awakeVersion_;
     const auto at = std::lower_bound(
         awake_.begin(), awake_.end(), behaviour.updateOrder_,
@@ -289,7 +291,16 @@ void Scheduler::ForEachAwake(Step&& step) {
 void Scheduler::RunUpdates() {
     AdmitIncoming();
     const float deltaTime = clock_.DeltaTime();
-    ForEachAwake([deltaTime](Behaviour& b) { b.Update(deltaTime); });
+    ForEachAwake([deltaTime](Behaviour& b) {
+        const float skipped = std::exchange(b.skippedTime_, 0.0f);
+        b.Update(skipped + deltaTime);
+    });
+}
+
+void Scheduler::CatchUpLooks() {
+    ForEachAwake([](Behaviour& b) {
+        if (b.skippedTime_ > 0.0f) b.Update(std::exchange(b.skippedTime_, 0.0f));
+    });
 }
 
 namespace {
@@ -340,7 +351,14 @@ std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon)
 void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     AdmitIncoming();
-    ForEachAwake([&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
+    const float passed = static_cast<float>(frames) * deltaTime;
+    ForEachAwake([&](Behaviour& b) {
+        if (b.cosmetic) {
+            b.skippedTime_ += passed;
+        } else {
+            b.SkipFrames(frames, deltaTime);
+        }
+    });
 }
 
 }  // namespace ashgrove

@@ -109,6 +109,9 @@ class Scheduler {
     // Lets `frames` frames of `deltaTime` go by for the active behaviours, as the updates of
     // those frames would have; the caller has ticked the clock over them.
     void SkipFrames(std::int64_t frames, float deltaTime);
+    // Gives the cosmetic behaviours the time that passed at once since their last Update, so
+    // that the looks are where the frames would have left them.
+    void CatchUpLooks();
 
     const FrameClock& clock() const { return clock_; }
 

@@ -169,6 +169,18 @@ TEST(TimeJump, CosmeticBehaviourSkipsFramesButKeepsTheTime) {
     EXPECT_LT(deco.updates, 3);
     EXPECT_NEAR(deco.shownFor, 2.0f, 1e-4f);
     EXPECT_EQ(engine.clock.FrameCount(), 120);
+
+    // Time let pass at once goes with the next stepped frame's update; a switched-off
+    // decoration's time does not pass.
+    engine.scheduler.Steps().Wait(1.0f).Then([] {});
+    const int before = deco.updates;
+    EXPECT_EQ(backend.RunToDue(1000), 60);
+    EXPECT_EQ(deco.updates, before + 1);
+    EXPECT_NEAR(deco.shownFor, 3.0f, 1e-4f);
+    engine.scheduler.Steps().Wait(0.5f).Then([&] { deco.enabled = false; });
+    engine.scheduler.Steps().Wait(1.0f).Then([] {});
+    backend.Advance(2.0);
+    EXPECT_NEAR(deco.shownFor, 3.5f, 1e-4f);
 }
 
 TEST(TimeJump, BehaviourThatTellsItsDueFrameRunsOnItAsWhenStepped) {

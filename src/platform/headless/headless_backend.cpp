@@ -12,6 +12,7 @@ float HeadlessBackend::FrameStep() const {
 
 std::int64_t HeadlessBackend::Run(std::int64_t frames) {
     std::int64_t ran = 0;
+    bool skippedLast = false;
     while (ran < frames && !engine_.QuitRequested()) {
         const float step = FrameStep();
         if (jumpTime) {
@@ -20,13 +21,16 @@ std::int64_t HeadlessBackend::Run(std::int64_t frames) {
                 engine_.SkipFrames(quiet, step);
                 skipped_ += quiet;
                 ran += quiet;
+                skippedLast = true;
                 continue;
             }
         }
         engine_.Frame(step);
         ++stepped_;
         ++ran;
+        skippedLast = false;
     }
+    if (skippedLast) engine_.CatchUpLooks();
     return ran;
 }
 
@@ -59,6 +63,7 @@ int HeadlessBackend::RunToDue(int maxFrames) {
         ran = quiet;
     }
     const std::int64_t last = std::min<std::int64_t>(quiet + 1, maxFrames);
+    if (ran == last && ran > 0) engine_.CatchUpLooks();
     while (ran < last && !engine_.QuitRequested()) {
         engine_.Frame(FrameStep());
         ++stepped_;
