@@ -24,6 +24,10 @@ struct StepChain {
     bool waiting = false;
     double waitStart = 0.0;
     std::int64_t waitFrame = 0;
+    // The frame the current timed wait ends in, once worked out for frames of `dueStep`: the
+    // clock adds the same step each frame, so the answer holds until the step changes.
+    std::int64_t dueFrame = -1;
+    float dueStep = 0.0f;
     bool owned = false;
     std::weak_ptr<const void> owner;
     bool cancelled = false;
@@ -173,6 +177,7 @@ bool Scheduler::Advance(StepChain& chain) {
         bool realtime = step.kind == Kind::waitRealtime;
         if (!chain.waiting) {
             chain.waiting = true;
+            chain.dueFrame = -1;
             chain.waitFrame = clock_.FrameCount();
             chain.waitStart = realtime ? clock_.RealTime() : clock_.Time();
             bool timed = step.kind == Kind::wait || realtime;
@@ -306,18 +311,26 @@ void Scheduler::CatchUpLooks() {
 namespace {
 
 // Frames that pass before the chain's current wait ends, replaying the clock's own sums.
-std::int64_t ChainFramesBeforeDue(const StepChain& chain, const FrameClock& clock, float scaled,
+std::int64_t ChainFramesBeforeDue(StepChain& chain, const FrameClock& clock, float scaled,
                                   float real, std::int64_t horizon) {
     if (chain.Ended()) return horizon;  // dropped at the next stepped frame; nothing runs
     if (!chain.waiting || chain.index >= chain.steps.size()) return 0;
     const StepChain::Step& step = chain.steps[chain.index];
     if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return 0;
     const bool realtime = step.kind == Kind::waitRealtime;
-    double now = realtime ? clock.RealTime() : clock.Time();
     const float delta = realtime ? real : scaled;
+    const std::int64_t frame = clock.FrameCount();
+    if (chain.dueFrame >= 0 && chain.dueStep == delta) {
+        return std::min(std::max<std::int64_t>(chain.dueFrame - frame - 1, 0), horizon);
+    }
+    double now = realtime ? clock.RealTime() : clock.Time();
     for (std::int64_t k = 0; k < horizon; ++k) {
         now += delta;
-        if (now - chain.waitStart + kWaitSlack >= step.seconds) return k;
+        if (now - chain.waitStart + kWaitSlack >= step.seconds) {
+            chain.dueFrame = frame + k + 1;
+            chain.dueStep = delta;
+            return k;
+        }
     }
     return horizon;
 }

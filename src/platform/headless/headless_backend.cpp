@@ -63,7 +63,6 @@ int HeadlessBackend::RunToDue(int maxFrames) {
         ran = quiet;
     }
     const std::int64_t last = std::min<std::int64_t>(quiet + 1, maxFrames);
-    if (ran == last && ran > 0) engine_.CatchUpLooks();
     while (ran < last && !engine_.QuitRequested()) {
         engine_.Frame(FrameStep());
         ++stepped_;

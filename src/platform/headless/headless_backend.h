@@ -27,7 +27,8 @@ class HeadlessBackend {
     int RunFrames(int n);
     // Runs frames up to and including the next one in which something is due, at most
     // `maxFrames`; returns how many passed (0 only for maxFrames <= 0 or after a quit). With
-    // the jump off the same frames pass, each one stepped.
+    // the jump off the same frames pass, each one stepped. When it stops on frames that passed
+    // at once, the looks catch up only in the next stepped frame (or at CatchUpLooks).
     int RunToDue(int maxFrames);
     // Time advanced but not yet stepped (less than one frame).
     double Carry() const { return carry_; }
