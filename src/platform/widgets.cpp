@@ -104,6 +104,7 @@ bool Animator::HasState(const std::string& name) const {
 bool Animator::Play(const std::string& state) {
     if (!HasState(state)) return false;
     current_ = state;
+    ++stateChanges_;
     return true;
 }
 
@@ -120,6 +121,7 @@ bool Animator::SetTrigger(const std::string& trigger) {
     }
     if (!chosen || !HasState(chosen->to)) return false;
     current_ = chosen->to;
+    ++stateChanges_;
     return true;
 }
 

@@ -148,11 +148,15 @@ class Animator {
     bool SetTrigger(const std::string& trigger);
     bool HasState(const std::string& name) const;
     const std::vector<std::string>& States() const { return states_; }
+    // Counts every change of the current state (playing the same state again counts too), so
+    // that a per-frame watcher can tell without comparing names.
+    std::uint32_t StateChanges() const { return stateChanges_; }
 
   private:
     std::vector<std::string> states_;
     std::vector<Transition> transitions_;
     std::string current_;
+    std::uint32_t stateChanges_ = 0;
 };
 
 }  // namespace ashgrove

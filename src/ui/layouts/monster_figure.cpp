@@ -33,8 +33,15 @@ void MonsterFigureMotion::Update(float deltaTime) {
     const Node* figure = node();
     const Animator* anim = figure != nullptr ? figure->animator() : nullptr;
     if (anim == nullptr) return;
-    if (anim->CurrentState() != state_) {
+    const bool changed = !seen_ || anim->StateChanges() != seenChanges_;
+    seen_ = true;
+    seenChanges_ = anim->StateChanges();
+    if (changed && anim->CurrentState() != state_) {
         state_ = anim->CurrentState();
+        motion_ = state_ == "hurt"                                   ? Motion::hurt
+                  : state_ == "dead"                                 ? Motion::dead
+                  : !attackState_.empty() && state_ == attackState_ ? Motion::attack
+                                                                     : Motion::none;
         time_ = 0.0f;
     } else if (time_ > dieSeconds && time_ > hurtSeconds && time_ > attackSeconds) {
         return;  // every motion has come to rest
@@ -49,15 +56,23 @@ void MonsterFigureMotion::Apply() {
     Vec3 offset{};
     float scale = 1.0f;
     float alpha = 1.0f;
-    if (state_ == "hurt") {
-        const float p = Progress(time_, hurtSeconds);
-        offset.x = 6.0f * std::sin(4.0f * kPi * p) * (1.0f - p);
-    } else if (state_ == "dead") {
-        const float p = Progress(time_, dieSeconds);
-        scale = 1.0f - 0.4f * p;
-        alpha = 1.0f - p;
-    } else if (!attackState_.empty() && state_ == attackState_) {
-        offset.y = -12.0f * std::sin(kPi * Progress(time_, attackSeconds));
+    switch (motion_) {
+        case Motion::hurt: {
+            const float p = Progress(time_, hurtSeconds);
+            offset.x = 6.0f * std::sin(4.0f * kPi * p) * (1.0f - p);
+            break;
+        }
+        case Motion::dead: {
+            const float p = Progress(time_, dieSeconds);
+            scale = 1.0f - 0.4f * p;
+            alpha = 1.0f - p;
+            break;
+        }
+        case Motion::attack:
+            offset.y = -12.0f * std::sin(kPi * Progress(time_, attackSeconds));
+            break;
+        case Motion::none:
+            break;
     }
     picture->localPosition = {rest_.x + offset.x, rest_.y + offset.y, rest_.z};
     picture->localScale = {scale, scale, 1.0f};

@@ -2,6 +2,7 @@
 // How a monster's figure moves: its animator's state ("idle", "hurt", "dead" and the monster's
 // attack clip) drives a short motion of the figure's picture. The figure node itself stands at
 // the monster's feet, half a tile below the tile's centre; the picture stands on it.
+#include <cstdint>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -21,11 +22,17 @@ class MonsterFigureMotion final : public Behaviour {
     void Update(float deltaTime) override;
 
   private:
+    enum class Motion { none, hurt, dead, attack };
     void Apply();
 
     NodeRef picture_;
     std::string attackState_;
+    // The animator's state as last seen: its change count, so that the name is compared only
+    // after a change, the name, and the motion it plays.
+    std::uint32_t seenChanges_ = 0;
+    bool seen_ = false;
     std::string state_;
+    Motion motion_ = Motion::none;
     float time_ = 0.0f;
     Vec3 rest_{};
 };
