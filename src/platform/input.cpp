@@ -38,6 +38,12 @@ Node* HitIn(Node& n, Vec2 p, Vec3 centre, Vec3 scale) {
         if (!child.ActiveSelf() || child.TapPartsBelow() == 0) continue;
         Vec3 childCentre = centre, childScale = scale;
         child.ApplyLocalTransform(childCentre, childScale);
+        // A child that is the only part of its subtree able to take taps (a tile) is tried
+        // where it stands, without a walk through its children.
+        if (child.TapPartsBelow() == 1 && child.MayTakeTaps()) {
+            if (TakesTaps(child) && Contains(child, childCentre, childScale, p)) return &child;
+            continue;
+        }
         if (Node* hit = HitIn(child, p, childCentre, childScale)) return hit;
     }
     return TakesTaps(n) && Contains(n, centre, scale, p) ? &n : nullptr;

@@ -124,6 +124,11 @@ class Node {
     // button, or an enabled image or text with its tap flag, the only parts that can take
     // taps, counting none below an inactive child. The hit test passes over subtrees with none.
     std::size_t TapPartsBelow() const { return tapPartsBelow_; }
+    // Counted there itself: it has a button, or an enabled image or text with its tap flag.
+    bool MayTakeTaps() const {
+        return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
+               (text_ && text_->enabled && text_->raycastTarget);
+    }
 
     // Behaviours whose node this is call these, so that a change of the node's activity in the
     // hierarchy reaches them.
@@ -137,10 +142,6 @@ class Node {
     // What this node adds to its parent's count.
     std::ptrdiff_t TapPartsShown() const {
         return active_ ? static_cast<std::ptrdiff_t>(tapPartsBelow_) : 0;
-    }
-    bool MayTakeTaps() const {
-        return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
-               (text_ && text_->enabled && text_->raycastTarget);
     }
     // Counts this node in again after one of its parts changed.
     friend class TapSwitch;
