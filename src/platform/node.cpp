@@ -68,6 +68,7 @@ bool Node::SetParent(Node& newParent) {
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&](const auto& c) { return c.get() == this; });
+    if (it == siblings.end()) return false;  // already taken out to be destroyed
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_->ChangeTapParts(-TapPartsShown());

@@ -43,7 +43,8 @@ class Node {
     bool DestroyChild(Node* child);
     void DestroyChildren();
     // Moves this node under another parent, on top of its children. Refused (false) for the
-    // node itself, one of its descendants, or a node without a parent (a root).
+    // node itself, one of its descendants, a node without a parent (a root), or one being
+    // destroyed.
     bool SetParent(Node& newParent);
     void SetAsLastSibling();
     std::size_t SiblingIndex() const;

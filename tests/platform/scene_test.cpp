@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/scene_dump.h"
@@ -51,6 +52,27 @@ TEST(NodeTest, ReparentingRefusesCycles) {
     EXPECT_TRUE(b.SetParent(root));
     EXPECT_EQ(root.Find("B"), &b);
     EXPECT_EQ(b.SiblingIndex(), 1u);
+}
+
+// A behaviour that moves its own node while the node is being destroyed: the node is already
+// out of its parent, so the move is refused instead of reaching past the parent's children.
+TEST(NodeTest, ANodeBeingDestroyedCannotBeMoved) {
+    struct MovesAway : Behaviour {
+        MovesAway(Engine& e, Node* n, Node& to, bool& refused)
+            : Behaviour(e, n), to(to), refused(refused) {}
+        ~MovesAway() override { refused = !node()->SetParent(to); }
+        void Update(float) override {}
+        Node& to;
+        bool& refused;
+    };
+    Engine engine;
+    Node& doomed = engine.Root().AddChild("Doomed");
+    Node& shelter = engine.Root().AddChild("Shelter");
+    bool refused = false;
+    doomed.AddBehaviour<MovesAway>(engine, shelter, refused);
+    ASSERT_TRUE(engine.Root().DestroyChild(&doomed));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(shelter.ChildCount(), 0u);
 }
 
 TEST(NodeTest, WeakRefsReadNullOnceTheNodeIsGone) {
