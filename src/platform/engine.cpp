@@ -66,7 +66,7 @@ std::int64_t Engine::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
 
 void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
     if (frames <= 0) return;
-    for (std::int64_t i = 0; i < frames; ++i) clock.Tick(realSeconds);
+    clock.TickFrames(frames, realSeconds);
     input.BeginFrame();
     inFrame_ = true;
     const float deltaTime = clock.DeltaTime();

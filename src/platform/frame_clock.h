@@ -9,6 +9,8 @@ class FrameClock {
   public:
     // Starts a frame that took `realSeconds` of real time (negative counts as 0).
     void Tick(float realSeconds);
+    // `frames` Ticks of the same step, with the same sums bit for bit.
+    void TickFrames(std::int64_t frames, float realSeconds);
     // The frame time and real time a Tick(realSeconds) would give, as Tick computes them.
     float ScaledStep(float realSeconds) const;
     static float RealStep(float realSeconds) { return realSeconds > 0.0f ? realSeconds : 0.0f; }
