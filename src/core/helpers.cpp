@@ -125,13 +125,22 @@ std::string Helpers::NumberToString(int number) {
     std::uint64_t magnitude = negative
                                   ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(number))
                                   : static_cast<std::uint64_t>(number);
-    std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
+    // Filled from the right: the HUD writes these on every change, so no temporaries.
+    char buffer[32];
+    char* end = buffer + sizeof(buffer);
+    char* at = end;
+    int inGroup = 0;
+    do {
+        if (inGroup == 3) {
+            *--at = ',';
+            inGroup = 0;
+        }
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++inGroup;
+    } while (magnitude != 0);
+    if (negative) *--at = '-';
+    return std::string(at, end);
 }
 
 std::string Helpers::NumberToString(float number, int _noOfDecimals) {
