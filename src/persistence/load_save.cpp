@@ -52,6 +52,47 @@ std::size_t HeroSlot(int characterIndex) {
     return static_cast<std::size_t>(characterIndex - 1);
 }
 
+// The keys written during play, made once: the prefix is fixed, so they never change.
+template <std::size_t N>
+std::array<std::string, N> PrefixedKeys(const std::array<const char*, N>& names) {
+    std::array<std::string, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = LoadSave::prefKey + names[i];
+    return out;
+}
+
+const std::array<std::string, 9>& StatisticsKeys() {
+    static const std::array<std::string, 9> k = PrefixedKeys(keys::statistics);
+    return k;
+}
+
+const std::array<std::string, 9>& QuestKeys() {
+    static const std::array<std::string, 9> k = PrefixedKeys(keys::questCounters);
+    return k;
+}
+
+enum class HeroValue : std::size_t { exp, level, hp, strength, initiative, count };
+
+// One key per hero value and hero ("EXP1" .. "INI5").
+const std::string& HeroKey(HeroValue value, int characterIndex) {
+    static const auto table = [] {
+        constexpr std::array<const char*, static_cast<std::size_t>(HeroValue::count)> names = {
+            keys::EXP, keys::Level, keys::HP, keys::STR, keys::INI};
+        std::array<std::array<std::string, NumberOfHeroes>, names.size()> t;
+        for (std::size_t v = 0; v < names.size(); ++v) {
+            for (int n = 1; n <= NumberOfHeroes; ++n) {
+                t[v][HeroSlot(n)] = LoadSave::prefKey + NumberedKey(names[v], n);
+            }
+        }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(value)][HeroSlot(characterIndex)];
+}
+
+const std::string& GoldKey() {
+    static const std::string k = LoadSave::prefKey + keys::Gold;
+    return k;
+}
+
 }  // namespace
 
 void LoadSave::Install(PreferencesStore* store) {
@@ -161,7 +202,7 @@ std::optional<LocalQuest> LoadSave::LoadLocalQuest(int index) {
 }
 
 void LoadSave::SaveGold(bool withSave) {
-    Protected().SetInt(Key(keys::Gold), Stats().gold);
+    Protected().SetInt(GoldKey(), Stats().gold);
     Flush(withSave);
 }
 
@@ -173,31 +214,35 @@ void LoadSave::SaveGemsSingleValue(bool withSave) {
 
 void LoadSave::SaveExp(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::EXP, characterIndex), Stats().exp[HeroSlot(characterIndex)]);
+    Protected().SetInt(HeroKey(HeroValue::exp, characterIndex),
+                       Stats().exp[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveLevel(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::Level, characterIndex), Stats().level[HeroSlot(characterIndex)]);
+    Protected().SetInt(HeroKey(HeroValue::level, characterIndex),
+                       Stats().level[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveHP(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::HP, characterIndex), Stats().HP[HeroSlot(characterIndex)]);
+    Protected().SetInt(HeroKey(HeroValue::hp, characterIndex),
+                       Stats().HP[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveStrength(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::STR, characterIndex), Stats().strength[HeroSlot(characterIndex)]);
+    Protected().SetInt(HeroKey(HeroValue::strength, characterIndex),
+                       Stats().strength[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveInitiative(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(Key(keys::INI, characterIndex),
+    Protected().SetInt(HeroKey(HeroValue::initiative, characterIndex),
                        Stats().initiative[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
@@ -241,15 +286,21 @@ void LoadSave::SaveWatchedAdGemsInShop(bool withSave) {
 }
 
 void LoadSave::SaveStatistics(bool withSave) {
+    PreferencesStore& store = Store();
+    const PlayerStats& ps = Stats();
+    const auto& names = StatisticsKeys();
     for (std::size_t i = 0; i < statisticsFields.size(); ++i) {
-        Store().SetInt(Key(keys::statistics[i]), Stats().*statisticsFields[i]);
+        store.SetInt(names[i], ps.*statisticsFields[i]);
     }
     Flush(withSave);
 }
 
 void LoadSave::SaveQuests(bool withSave) {
+    PreferencesStore& store = Store();
+    const PlayerStats& ps = Stats();
+    const auto& names = QuestKeys();
     for (std::size_t i = 0; i < questFields.size(); ++i) {
-        Store().SetInt(Key(keys::questCounters[i]), Stats().*questFields[i]);
+        store.SetInt(names[i], ps.*questFields[i]);
     }
     Flush(withSave);
 }
