@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "combat/fight_manager.h"
@@ -288,10 +289,13 @@ void AreaManager::ChooseKeyHolder(int startRow, int endRow) {
 void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
     const Node* tile = _location.rt.get();
     if (tile == nullptr) return;
+    // Both effects stand on the same tile: its place is worked out once.
+    std::optional<Vec3> at;
     auto play = [&](const NodeRef& ref) {
         Node* n = ref.get();
         if (n == nullptr) return;
-        n->SetWorldPosition(tile->WorldPosition());
+        if (!at) at = tile->WorldPosition();
+        n->SetWorldPosition(*at);
         n->SetActive(true);
         if (n->particles() != nullptr) n->particles()->Play();
     };

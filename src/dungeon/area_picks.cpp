@@ -104,7 +104,9 @@ SpecialEncounterType AreaPicks::FindSpecialEncounterByWeight(
 
 const Monster* AreaPicks::FindMonsterTemplate(const std::vector<Monster>& _base,
                                               const TileSet* _tileSet, bool _inclTileSets) {
-    std::vector<const Monster*> eligible;
+    // Reused between picks: a floor asks for a template per monster.
+    static thread_local std::vector<const Monster*> eligible;
+    eligible.clear();
     for (const auto& m : _base) {
         if (m.minDungeon <= Globals::actualDungeon) eligible.push_back(&m);
     }
@@ -140,28 +142,42 @@ const Monster* AreaPicks::FindMonsterByIndex(const std::vector<Monster>& _base,
     return nullptr;
 }
 
-std::string AreaPicks::GetSprite(int _arrayIndex, const Area& _area,
-                                 const std::vector<Area::LocationConfig>* _spriteArray) {
+const std::string* AreaPicks::PickSprite(int _arrayIndex, const Area& _area,
+                                         const std::vector<Area::LocationConfig>* _spriteArray) {
     if (_spriteArray != nullptr) {
         const auto i = FindIndexByWeight(*_spriteArray, Random::Cosmetic());
-        return i ? (*_spriteArray)[static_cast<std::size_t>(*i)].locationSprite : std::string();
+        return i ? &(*_spriteArray)[static_cast<std::size_t>(*i)].locationSprite : nullptr;
     }
     const auto& season = SeasonList(_area);
     if (_arrayIndex == -1) {
         const auto i = FindIndexByWeight(season, Random::Cosmetic());
-        return i ? season[static_cast<std::size_t>(*i)].locationSprite : std::string();
+        return i ? &season[static_cast<std::size_t>(*i)].locationSprite : nullptr;
     }
-    if (_arrayIndex < 0 || static_cast<std::size_t>(_arrayIndex) >= season.size()) return {};
-    return season[static_cast<std::size_t>(_arrayIndex)].locationSprite;
+    if (_arrayIndex < 0 || static_cast<std::size_t>(_arrayIndex) >= season.size()) return nullptr;
+    return &season[static_cast<std::size_t>(_arrayIndex)].locationSprite;
+}
+
+const std::string* AreaPicks::PickDungeonSprite(
+    int _arrayIndex, const Area& _area, const std::vector<Area::LocationConfig>* _spriteArray,
+    bool _hiddenOrFloor, const TileSet* _tileSet) {
+    if (_tileSet != nullptr) {
+        _spriteArray = _hiddenOrFloor ? &_tileSet->TilesHidden : &_tileSet->TilesFloor;
+    }
+    return PickSprite(_arrayIndex, _area, _spriteArray);
+}
+
+std::string AreaPicks::GetSprite(int _arrayIndex, const Area& _area,
+                                 const std::vector<Area::LocationConfig>* _spriteArray) {
+    const std::string* sprite = PickSprite(_arrayIndex, _area, _spriteArray);
+    return sprite != nullptr ? *sprite : std::string();
 }
 
 std::string AreaPicks::GetDungeonSprite(int _arrayIndex, const Area& _area,
                                         const std::vector<Area::LocationConfig>* _spriteArray,
                                         bool _hiddenOrFloor, const TileSet* _tileSet) {
-    if (_tileSet != nullptr) {
-        _spriteArray = _hiddenOrFloor ? &_tileSet->TilesHidden : &_tileSet->TilesFloor;
-    }
-    return GetSprite(_arrayIndex, _area, _spriteArray);
+    const std::string* sprite =
+        PickDungeonSprite(_arrayIndex, _area, _spriteArray, _hiddenOrFloor, _tileSet);
+    return sprite != nullptr ? *sprite : std::string();
 }
 
 }  // namespace ashgrove

@@ -56,6 +56,13 @@ class AreaPicks {
     static std::string GetDungeonSprite(int _arrayIndex, const Area& _area,
                                         const std::vector<Area::LocationConfig>* _spriteArray,
                                         bool _hiddenOrFloor, const TileSet* _tileSet);
+    // The same picks without a copy: the picture inside the list, or nullptr for "". The
+    // pointer stays valid while the area and the tile set do.
+    static const std::string* PickSprite(int _arrayIndex, const Area& _area,
+                                         const std::vector<Area::LocationConfig>* _spriteArray);
+    static const std::string* PickDungeonSprite(
+        int _arrayIndex, const Area& _area, const std::vector<Area::LocationConfig>* _spriteArray,
+        bool _hiddenOrFloor, const TileSet* _tileSet);
 };
 
 }  // namespace ashgrove
