@@ -16,6 +16,11 @@ SoundManager* Sound() {
     return SoundManager::instance;
 }
 
+const std::string& NoPicture() {
+    static const std::string none;
+    return none;
+}
+
 }  // namespace
 
 const char* Location::ContainsName(Contains contains) {
@@ -39,15 +44,24 @@ Location::Location(Engine& engine, Node& tile) : monsterLocation(engine, *this),
     lockImage = tile.Find("Lock");
     tile.AddImage();
     Button& button = tile.AddButton();
-    std::weak_ptr<const void> alive = lifetime_.Watch();
-    button.onClick = [this, alive] {
-        if (!alive.expired() && eventTrigger) LocationClicked();
-    };
+    button.onClick = TileTap{this};
     SetTapTarget(false);
 }
 
 Location::~Location() {
     lifetime_.End();
+    // The handler holds only the tile's address, small enough to be copied with every tap
+    // without an allocation: it goes with the tile, unless the node has been handed on.
+    if (Node* n = rt.get(); n != nullptr && n->button() != nullptr) {
+        std::function<void()>& onClick = n->button()->onClick;
+        if (const TileTap* tap = onClick.target<TileTap>(); tap != nullptr && tap->tile == this) {
+            onClick = nullptr;
+        }
+    }
+}
+
+void Location::TileTap::operator()() const {
+    if (tile->eventTrigger) tile->LocationClicked();
 }
 
 void Location::Init() {
@@ -162,7 +176,7 @@ void Location::ShowMarker(bool floating) {
     const std::string* sprite = nullptr;
     Node* icon = locTreasureMarker->icon.get();
     if (icon != nullptr && icon->image() != nullptr) sprite = &icon->image()->sprite;
-    locTreasureMarker->Show(sprite != nullptr ? *sprite : std::string(), floating);
+    locTreasureMarker->Show(sprite != nullptr ? *sprite : NoPicture(), floating);
 }
 
 void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
@@ -301,8 +315,10 @@ void Location::Generate(const Area& _area, bool _dungeon) {
     AreaManager* manager = AreaManager::instance;
     const TileSet* tileSet =
         manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
-    auto floorPicture = [&] {
-        return AreaPicks::GetDungeonSprite(-1, _area, &_area.basicSpritesDungeon, false, tileSet);
+    auto floorPicture = [&]() -> const std::string& {
+        const std::string* picked = AreaPicks::PickDungeonSprite(
+            -1, _area, &_area.basicSpritesDungeon, false, tileSet);
+        return picked != nullptr ? *picked : NoPicture();
     };
     state = State::hidden;
     lastState = State::hidden;
@@ -336,8 +352,8 @@ void Location::Generate(const Area& _area, bool _dungeon) {
             locationSprite = floorPicture();
             break;
     }
-    const std::string covered = AreaPicks::GetDungeonSprite(-1, _area, nullptr, true, tileSet);
-    SetLocationSprite(&covered, true, true);
+    const std::string* covered = AreaPicks::PickDungeonSprite(-1, _area, nullptr, true, tileSet);
+    SetLocationSprite(covered != nullptr ? covered : &NoPicture(), true, true);
 }
 
 void Location::ShowSpecialEncounter() {

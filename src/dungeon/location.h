@@ -119,6 +119,12 @@ class Location {
     bool TapTarget() const;
 
   private:
+    // The tap handler on the tile's button.
+    struct TileTap {
+        Location* tile;
+        void operator()() const;
+    };
+
     void SetTapTarget(bool on);
     void ShowLocationSprite();
     void ShowMarker(bool floating);
