@@ -2,6 +2,7 @@
 #include "combat/artefacts_manager.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "combat/fight_manager.h"
 #include "combat/monster_location.h"
@@ -160,6 +161,12 @@ void ArtefactsManager::SetAddedStrengthToPlayer(int value) {
 }
 
 const Artefact* ArtefactsManager::FindArtefactByIndex(int _index) const {
+    // Indices are unique (the content loader refuses duplicates) and the list is normally in
+    // index order, so the entry's own place is tried before the walk.
+    if (_index >= 1 && static_cast<std::size_t>(_index) <= artefacts.size()) {
+        const Artefact& placed = artefacts[static_cast<std::size_t>(_index) - 1];
+        if (placed.index == _index) return &placed;
+    }
     for (const Artefact& a : artefacts) {
         if (a.index == _index) return &a;
     }
@@ -167,10 +174,7 @@ const Artefact* ArtefactsManager::FindArtefactByIndex(int _index) const {
 }
 
 Artefact* ArtefactsManager::FindArtefactByIndex(int _index) {
-    for (Artefact& a : artefacts) {
-        if (a.index == _index) return &a;
-    }
-    return nullptr;
+    return const_cast<Artefact*>(std::as_const(*this).FindArtefactByIndex(_index));
 }
 
 const Artefact* ArtefactsManager::ArtefactInSlot(int _slot) const {
@@ -232,13 +236,14 @@ void ArtefactsManager::RefreshArtefactsStates() {
 }
 
 void ArtefactsManager::FireArtefactsWithPower(ArtefactPower _power, MonsterLocation* _monster) {
+    const int hero = Globals::playerStats.selectedChar;
+    const bool heroOk = hero >= 1 && hero <= NumberOfHeroes;
     for (int slot = 1; slot <= 4; ++slot) {
         const PerHero<std::uint8_t>* field = SlotField(slot);
-        const int hero = Globals::playerStats.selectedChar;
-        const bool heroOk = field != nullptr && hero >= 1 && hero <= NumberOfHeroes;
         artefactsToFire[static_cast<std::size_t>(slot) - 1] =
-            heroOk ? DetermineArtefactInSlot((*field)[static_cast<std::size_t>(hero) - 1], _power)
-                   : nullptr;
+            heroOk && field != nullptr
+                ? DetermineArtefactInSlot((*field)[static_cast<std::size_t>(hero) - 1], _power)
+                : nullptr;
     }
     for (std::size_t i = 0; i < artefactsToFire.size(); ++i) {
         const Artefact* a = artefactsToFire[i];

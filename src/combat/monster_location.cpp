@@ -109,8 +109,10 @@ void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _
         Calculations::EnemyInitiative(*monster, location->row, location->column, boss);
     monsterInitialHP = monsterHP;
     RefreshStats(false, false);
-    SetStunnedFor(0);
-    SetPoisoned(false);
+    // Both marks cleared with one write of the red text.
+    stunnedFor_ = 0;
+    poisoned_ = false;
+    SetRedText();
     hitCount = 0;
 }
 
@@ -194,8 +196,10 @@ void MonsterLocation::Reset() {
     SetActive(root, true);
     monster = nullptr;
     holdsKey = false;
-    SetStunnedFor(0);
-    SetPoisoned(false);
+    // Both marks cleared with one write of the red text.
+    stunnedFor_ = 0;
+    poisoned_ = false;
+    SetRedText();
 }
 
 void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
