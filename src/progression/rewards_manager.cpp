@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "combat/monsters_manager.h"
 #include "combat/player.h"
@@ -103,8 +105,9 @@ void RewardsManager::SetStatText(const NodeRef& stat, const std::string& value, 
     if (n == nullptr) return;
     n->AddText().text = value;
     if (!_animate) return;
-    if (Animator* anim = n->animator(); anim != nullptr && anim->HasState("pulse")) {
-        anim->Play("pulse");
+    static const std::string pulse = "pulse";
+    if (Animator* anim = n->animator(); anim != nullptr && anim->HasState(pulse)) {
+        anim->Play(pulse);
     }
 }
 
@@ -269,7 +272,10 @@ void RewardsManager::RefreshExp() {
     const int exp = Globals::playerStats.exp[static_cast<std::size_t>(HeroSlot())];
     const int next = Player::instance ? Player::instance->expForNextLevel : 0;
     if (Node* t = ObjectLinks::instance->expStatText.get()) {
-        t->AddText().text = Helpers::NumberToString(exp) + " / " + Helpers::NumberToString(next);
+        std::string line = Helpers::NumberToString(exp);
+        line += " / ";
+        line += Helpers::NumberToString(next);
+        t->AddText().text = std::move(line);
     }
     if (Node* bar = ObjectLinks::instance->expStatProgressBar.get()) {
         bar->AddImage().fillAmount =
