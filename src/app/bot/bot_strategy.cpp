@@ -14,12 +14,13 @@ namespace {
 using Contains = Location::Contains;
 using State = Location::State;
 
-void ReadTile(const Location& t, TileView& v) {
+// `taps`: the tile's AnswersTaps, already asked by the caller.
+void ReadTile(const Location& t, bool taps, TileView& v) {
     v = TileView{};
     v.row = t.row;
     v.column = t.column;
     v.state = t.state;
-    v.taps = t.AnswersTaps();
+    v.taps = taps;
     if (t.state != State::shown) return;
     v.contains = t.contains;
     if (t.treasure != nullptr) {
@@ -31,6 +32,32 @@ void ReadTile(const Location& t, TileView& v) {
     v.monster = slot.monster != nullptr && slot.monsterHP > 0;
     v.monsterHP = slot.monsterHP;
     v.monsterStrength = slot.monsterStrength;
+}
+
+// The floor's tiles in grid order into `floor`, filled in place so that a view kept from frame
+// to frame allocates nothing; with `onlyTappable` the tiles that take no taps are left out.
+void ReadTiles(const AreaManager& area, FloorView& floor, bool onlyTappable) {
+    floor.keyPicked = area.keyPicked;
+    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
+    std::size_t count = 0;
+    const std::size_t rows = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(area.totalRows, 0)), area.hexaTiles.size());
+    const auto columns = static_cast<std::size_t>(std::max(area.tileColumns, 0));
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto& line = area.hexaTiles[r];
+        const std::size_t inLine = std::min(columns, line.size());
+        for (std::size_t c = 0; c < inLine; ++c) {
+            const Location* t = line[c].get();
+            if (t == nullptr) continue;
+            // A tile takes taps only while its handler's switch is on (its tap target's too),
+            // and most tiles have it off: those are passed over without asking the tile.
+            const bool taps = t->eventTrigger && t->AnswersTaps();
+            if (onlyTappable && !taps) continue;
+            if (count == floor.tiles.size()) floor.tiles.emplace_back();
+            ReadTile(*t, taps, floor.tiles[count++]);
+        }
+    }
+    floor.tiles.resize(count);
 }
 
 int BlowsNeeded(const HeroView& hero, const TileView& monster) {
@@ -84,24 +111,11 @@ FloorView ReadFloorView(const AreaManager& area) {
 }
 
 void ReadFloorView(const AreaManager& area, FloorView& floor) {
-    floor.keyPicked = area.keyPicked;
-    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
-    // Filled in place: the bot reads the floor after nearly every frame.
-    std::size_t count = 0;
-    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(std::max(area.totalRows, 0)),
-                                                   area.hexaTiles.size());
-    for (std::size_t r = 0; r < rows; ++r) {
-        const auto& line = area.hexaTiles[r];
-        const std::size_t columns =
-            std::min<std::size_t>(static_cast<std::size_t>(std::max(area.tileColumns, 0)), line.size());
-        for (std::size_t c = 0; c < columns; ++c) {
-            const Location* t = line[c].get();
-            if (t == nullptr) continue;
-            if (count == floor.tiles.size()) floor.tiles.emplace_back();
-            ReadTile(*t, floor.tiles[count++]);
-        }
-    }
-    floor.tiles.resize(count);
+    ReadTiles(area, floor, false);
+}
+
+void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
+    ReadTiles(area, floor, true);
 }
 
 HeroView ReadHeroView() {

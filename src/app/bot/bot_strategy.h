@@ -46,6 +46,9 @@ struct FloorView {
 FloorView ReadFloorView(const AreaManager& area);
 // The same into a view kept from frame to frame, without allocating.
 void ReadFloorView(const AreaManager& area, FloorView& into);
+// Only the tiles that take taps, in the same order: all that ChooseTile weighs, and far fewer
+// than the floor holds, for a bot that looks after nearly every frame.
+void ReadTappableTiles(const AreaManager& area, FloorView& into);
 HeroView ReadHeroView();
 
 // Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each

@@ -1,0 +1,94 @@
+// The bot's two reads of a floor agree: the tiles that take taps, read alone, are the tiles of
+// the whole floor that take taps, in the same order and alike field for field, so the choice
+// made on either is the same, as the floor changes with taps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/bot/bot_strategy.h"
+#include "core/game_manager.h"
+#include "dungeon/area_manager.h"
+#include "fixtures/whole_game.h"
+
+namespace ashgrove::testing {
+namespace {
+
+bool Same(const TileView& a, const TileView& b) {
+    return a.row == b.row && a.column == b.column && a.state == b.state && a.taps == b.taps &&
+           a.contains == b.contains && a.hasTreasure == b.hasTreasure && a.treasure == b.treasure &&
+           a.monster == b.monster && a.monsterHP == b.monsterHP &&
+           a.monsterStrength == b.monsterStrength && a.encounter == b.encounter;
+}
+
+class BotFloorView : public WholeGame {
+  protected:
+    BotFloorView() { contentFolder = ASHGROVE_CONTENT; }
+
+    // The tappable read against the whole floor's; false once a difference was reported.
+    // `leftOut`: the tappable read left tiles of the floor out.
+    bool ReadsAgree(const AreaManager& area, int look, bool& leftOut) {
+        const FloorView whole = ReadFloorView(area);
+        FloorView tappable;
+        // A view kept from an earlier look holds stale tiles: they must all go.
+        tappable.tiles.resize(40);
+        ReadTappableTiles(area, tappable);
+        std::vector<TileView> expected;
+        for (const TileView& t : whole.tiles) {
+            const Location* tile = area.Tile(t.row, t.column);
+            EXPECT_TRUE(tile != nullptr && tile->AnswersTaps() == t.taps)
+                << "look " << look << ": tile " << t.row << " " << t.column;
+            if (t.taps) expected.push_back(t);
+        }
+        EXPECT_EQ(tappable.keyPicked, whole.keyPicked) << "look " << look;
+        EXPECT_EQ(tappable.stairsOrChestUnlocked, whole.stairsOrChestUnlocked) << "look " << look;
+        if (tappable.tiles.size() != expected.size()) {
+            ADD_FAILURE() << "look " << look << ": " << tappable.tiles.size() << " tiles read, "
+                          << expected.size() << " take taps";
+            return false;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (!Same(tappable.tiles[i], expected[i])) {
+                ADD_FAILURE() << "look " << look << ": tile " << i << " differs";
+                return false;
+            }
+        }
+        const HeroView hero = ReadHeroView();
+        const std::optional<TileView> onWhole = ChooseTile(whole, hero);
+        const std::optional<TileView> onTappable = ChooseTile(tappable, hero);
+        EXPECT_EQ(onWhole.has_value(), onTappable.has_value()) << "look " << look;
+        if (onWhole && onTappable) {
+            EXPECT_TRUE(Same(*onWhole, *onTappable)) << "look " << look;
+        }
+        leftOut = expected.size() < whole.tiles.size();
+        return !HasFailure();
+    }
+};
+
+TEST_F(BotFloorView, TheTappableTilesAreTheFloorsTilesThatTakeTaps) {
+    BootToMenu(3);
+    ASSERT_FALSE(HasFatalFailure());
+    GameManager::instance->StartGame(1);
+    Advance(2.0);
+    const AreaManager* area = AreaManager::instance;
+    ASSERT_NE(area, nullptr);
+    int tapped = 0, fewer = 0;
+    for (int look = 0; look < 120; ++look) {
+        area = AreaManager::instance;
+        if (area == nullptr) break;
+        bool leftOut = false;
+        if (!ReadsAgree(*area, look, leftOut)) return;
+        if (leftOut) ++fewer;
+        const std::optional<TileView> pick = ChooseTile(ReadFloorView(*area), ReadHeroView());
+        if (pick) {
+            Location* tile = area->Tile(pick->row, pick->column);
+            if (tile != nullptr && TapTile(*tile) == TapResult::ok) ++tapped;
+        }
+        Advance(0.5);
+    }
+    // The floor moved on under the taps, and most looks left tiles out.
+    EXPECT_GT(tapped, 20);
+    EXPECT_GT(fewer, 60);
+}
+
+}  // namespace
+}  // namespace ashgrove::testing
