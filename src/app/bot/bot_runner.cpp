@@ -56,11 +56,31 @@ bool GameOverShown() {
 constexpr const char* kChest = "GameScene/ChestWindow/Chest";
 constexpr const char* kChestBonusNo = "GameScene/ChestWindow/Bonus/NoThanks";
 
-// The chest's node, looked up again only when the scene holding it is rebuilt.
+Node* LookUp(Engine& engine, NodeRef& cached, const char* path) {
+    cached = NodeRef(engine.Find(path));
+    return cached.get();
+}
+
+// The node at `path`, looked up again only when the scene holding it is rebuilt.
+Node* Cached(Engine& engine, NodeRef& cached, const char* path) {
+    if (Node* node = cached.get()) return node;
+    return LookUp(engine, cached, path);
+}
+
 bool ChestOpen(Engine& engine, NodeRef& cached) {
-    if (!cached) cached = NodeRef(engine.Find(kChest));
-    const Node* chest = cached.get();
+    const Node* chest = Cached(engine, cached, kChest);
     return chest && chest->ActiveInHierarchy();
+}
+
+// The harness refuses a tap on a node that is missing, hidden or switched off, but only after
+// a look-up by path and a message; while a chest opens the bot would ask it at every look.
+bool CannotLand(const Node* node) {
+    return !node || !node->ActiveInHierarchy() ||
+           (node->button() != nullptr && !node->button()->interactable);
+}
+
+bool IsTap(const ScriptCommand& c) {
+    return c.kind == ScriptCommand::Kind::tap || c.kind == ScriptCommand::Kind::tile;
 }
 
 long long Sum(const std::vector<int>& values) {
@@ -159,6 +179,8 @@ long long BotRunner::Advance(long long maxFrames) {
 }
 
 bool BotRunner::Try(const ScriptCommand& command) {
+    // A full-screen blocker takes every tap, so none is tried while one is up.
+    if (IsTap(command) && game_->engine().input.Blocked()) return false;
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
     // that does not land puts it back, so that the frames see the clock move only with taps,
     // however often the bot looked.
@@ -176,6 +198,11 @@ bool BotRunner::Try(const ScriptCommand& command) {
     base_ = clock_.UtcNow();
     pendingFrames_ = 0;
     return true;
+}
+
+bool BotRunner::TryNode(NodeRef& cached, const char* path) {
+    if (CannotLand(Cached(game_->engine(), cached, path))) return false;
+    return Try(Tap(path));
 }
 
 // A look at the scene after each frame of the time given, and one before the first.
@@ -274,10 +301,16 @@ bool BotRunner::Leave(std::string& error) {
 
 namespace {
 
-// Rows and columns below 16, four states: the bit of a tile in one of its states.
-std::size_t TapBit(const TileView& t) {
-    const int bit = (std::clamp(t.row, 0, 15) * 16 + std::clamp(t.column, 0, 15)) * 4 +
-                    (static_cast<int>(t.state) & 3);
+// A row or column as it counts for the tapped bits: a floor's lie within 0..15, and a bad value
+// shares its edge's bit rather than fall outside the set.
+constexpr int BitLine(int line) {
+    return line < 0 ? 0 : (line > 15 ? 15 : line);
+}
+
+// Rows and columns below 16, four states: the bit of a tile in one of its states, always
+// below 1024, so the set needs no range check.
+constexpr std::size_t TapBit(const TileView& t) {
+    const int bit = (BitLine(t.row) * 16 + BitLine(t.column)) * 4 + (static_cast<int>(t.state) & 3);
     return static_cast<std::size_t>(bit);
 }
 
@@ -290,16 +323,17 @@ std::optional<TileView> BotRunner::NextTile() {
         floorSerial_ = area->FloorSerial();
         tapped_.reset();
     }
-    ReadFloorView(*area, floor_);
+    // The choice weighs only tiles that take taps, so the others are not read at all.
+    ReadTappableTiles(*area, floor_);
     // A tile that did not change after its tap would be tapped for ever: once a floor.
     for (TileView& t : floor_.tiles) {
-        if (!t.monster && tapped_.test(TapBit(t))) t.taps = false;
+        if (!t.monster && tapped_[TapBit(t)]) t.taps = false;
     }
     return ChooseTile(floor_, ReadHeroView());
 }
 
 void BotRunner::NoteTapped(const TileView& t) {
-    if (!t.monster) tapped_.set(TapBit(t));
+    if (!t.monster) tapped_[TapBit(t)] = true;
 }
 
 void BotRunner::TrackExperience(RunResult& result) {
@@ -358,7 +392,7 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     // leaves the dungeon by itself.
     if (ChestOpen(game_->engine(), chest_)) {
         ending = Ending::finished;
-        const bool tapped = Try(Tap(kChestBonusNo)) || Try(Tap(kChest));
+        const bool tapped = TryNode(chestBonusNo_, kChestBonusNo) || TryNode(chest_, kChest);
         Advance(tapped ? 1 : most);
         return true;
     }
@@ -448,41 +482,52 @@ bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
     if (windows_.empty() || scene->ChildCount() != sceneChildren_ || !windows_.front().node) {
         ScanWindows(*scene);
     }
-    const std::vector<WindowAnswer>& answers = EncounterAnswers(ReadHeroView());
-    for (const SeenWindow& seen : windows_) {
+    // One look at each window: the first shown one with an answer is answered; without one,
+    // the shown windows the bot has no answer for are closed, from the first of them on.
+    const std::size_t count = windows_.size();
+    std::size_t firstUnknown = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SeenWindow& seen = windows_[i];
         const Node* window = seen.node.get();
-        if (seen.answer < 0 || !window || !WindowShown(*window, seen.menu)) continue;
-        const WindowAnswer& answer = answers[static_cast<std::size_t>(seen.answer)];
-        if (openWindow_ != window) {
-            openWindow_ = window;
-            openSince_ = runFrames_;
-            firstLanded_ = secondLanded_ = false;
-        }
-        // Answered: the buttons may still take taps while the window fades out.
-        if (secondLanded_ || (firstLanded_ && !answer.second)) return true;
-        if (!firstLanded_ && Try(Tap(answer.first))) {
-            firstLanded_ = true;
-            tapped = true;
-            return true;
-        }
-        if (!answer.second) return true;
-        const long long waited = runFrames_ - openSince_;
-        const long long patience = Frames(kWindowPatienceSeconds);
-        if (firstLanded_ || waited >= patience) {
-            secondLanded_ = tapped = Try(Tap(answer.second));
-        } else {
-            most = std::min(most, patience - waited);
-        }
-        return true;
+        if (!window || !WindowShown(*window, seen.menu)) continue;
+        if (seen.answer >= 0) return Answer(*window, seen.answer, tapped, most);
+        if (firstUnknown == count) firstUnknown = i;
     }
     openWindow_ = nullptr;
-    if (!CloseUnknownWindow()) return false;
+    if (firstUnknown == count || !CloseUnknownWindow(firstUnknown)) return false;
     tapped = true;
     return true;
 }
 
-bool BotRunner::CloseUnknownWindow() {
-    for (const SeenWindow& seen : windows_) {
+bool BotRunner::Answer(const Node& window, int index, bool& tapped, long long& most) {
+    // Read only now, as the hero stands: most looks find no window open.
+    const WindowAnswer& answer = EncounterAnswers(ReadHeroView())[static_cast<std::size_t>(index)];
+    if (openWindow_ != &window) {
+        openWindow_ = &window;
+        openSince_ = runFrames_;
+        firstLanded_ = secondLanded_ = false;
+    }
+    // Answered: the buttons may still take taps while the window fades out.
+    if (secondLanded_ || (firstLanded_ && !answer.second)) return true;
+    if (!firstLanded_ && Try(Tap(answer.first))) {
+        firstLanded_ = true;
+        tapped = true;
+        return true;
+    }
+    if (!answer.second) return true;
+    const long long waited = runFrames_ - openSince_;
+    const long long patience = Frames(kWindowPatienceSeconds);
+    if (firstLanded_ || waited >= patience) {
+        secondLanded_ = tapped = Try(Tap(answer.second));
+    } else {
+        most = std::min(most, patience - waited);
+    }
+    return true;
+}
+
+bool BotRunner::CloseUnknownWindow(std::size_t from) {
+    for (std::size_t i = from; i < windows_.size(); ++i) {
+        const SeenWindow& seen = windows_[i];
         Node* window = seen.node.get();
         if (seen.answer >= 0 || !window || !WindowShown(*window, seen.menu)) continue;
         if (Node* out = WayOut(*window); out && Try(Tap(out->Path()))) return true;

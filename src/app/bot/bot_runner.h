@@ -76,6 +76,9 @@ class BotRunner {
     // returns how many passed.
     long long Advance(long long maxFrames);
     bool Try(const ScriptCommand& command);
+    // A tap on the node at `path` (looked up once into `cached`), not tried where it could
+    // not land.
+    bool TryNode(NodeRef& cached, const char* path);
     bool TapWithin(const std::string& path, double seconds);
     bool WaitFor(bool (*ready)(), double seconds);
     bool PickEntry(const std::string& entry);
@@ -87,7 +90,10 @@ class BotRunner {
     // closed; false when none is open. `tapped` tells whether a tap landed; `most` may shrink
     // to the frame the bot's patience with a window runs out.
     bool AnswerWindows(bool& tapped, long long& most);
-    bool CloseUnknownWindow();
+    // The shown encounter window `window`, the answer at `index` of EncounterAnswers.
+    bool Answer(const Node& window, int index, bool& tapped, long long& most);
+    // The shown windows without an answer from windows_[from] on, the first that closes.
+    bool CloseUnknownWindow(std::size_t from);
     // The scene's windows, looked up once a scene (again when its children change).
     void ScanWindows(Node& scene);
     std::optional<TileView> NextTile();
@@ -109,6 +115,7 @@ class BotRunner {
     std::bitset<1024> tapped_;  // tiles (by row, column and state) tapped once on this floor
     FloorView floor_;           // kept from frame to frame
     NodeRef chest_;             // the final chest's node
+    NodeRef chestBonusNo_;      // and the button that declines the doubling video
     NodeRef scene_;             // the game scene's root
     struct SeenWindow {
         NodeRef node;
