@@ -236,14 +236,20 @@ void ArtefactsManager::RefreshArtefactsStates() {
 }
 
 void ArtefactsManager::FireArtefactsWithPower(ArtefactPower _power, MonsterLocation* _monster) {
-    const int hero = Globals::playerStats.selectedChar;
+    // Asked several times per blow: the power, compared first, rules most slots out at once.
+    const PlayerStats& ps = Globals::playerStats;
+    const int hero = ps.selectedChar;
     const bool heroOk = hero >= 1 && hero <= NumberOfHeroes;
-    for (int slot = 1; slot <= 4; ++slot) {
-        const PerHero<std::uint8_t>* field = SlotField(slot);
-        artefactsToFire[static_cast<std::size_t>(slot) - 1] =
-            heroOk && field != nullptr
-                ? DetermineArtefactInSlot((*field)[static_cast<std::size_t>(hero) - 1], _power)
-                : nullptr;
+    const PerHero<std::uint8_t>* fields[4] = {&ps.equippedArtefact1, &ps.equippedArtefact2,
+                                              &ps.equippedArtefact3, &ps.equippedArtefact4};
+    for (std::size_t i = 0; i < artefactsToFire.size(); ++i) {
+        const Artefact* a = nullptr;
+        if (heroOk) {
+            const int equipped = (*fields[i])[static_cast<std::size_t>(hero) - 1];
+            if (equipped != 0) a = FindArtefactByIndex(equipped);
+            if (a != nullptr && (a->artefactPower != _power || !a->unlocked())) a = nullptr;
+        }
+        artefactsToFire[i] = a;
     }
     for (std::size_t i = 0; i < artefactsToFire.size(); ++i) {
         const Artefact* a = artefactsToFire[i];

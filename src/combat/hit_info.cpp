@@ -22,8 +22,9 @@ void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _l
                  Color _color, bool _playHitPS) {
     Node* self = rt.get();
     if (self == nullptr) return;
+    // The tile's place, worked out once for the number and its hit effect.
+    const Vec3 at = _rt != nullptr ? _rt->WorldPosition() : Vec3{};
     if (_rt != nullptr) {
-        const Vec3 at = _rt->WorldPosition();
         self->SetWorldPosition({at.x - 0.2f * kSceneUnit, at.y + 0.3f * kSceneUnit, at.z});
     }
     if (Node* t = hitFadeMoveText.get()) {
@@ -40,7 +41,7 @@ void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _l
         // Which effect plays only changes the look.
         const int pick = Random::Cosmetic().Range(0, static_cast<int>(hitPS.size()));
         if (Node* ps = hitPS[static_cast<std::size_t>(pick)].get()) {
-            if (_rt != nullptr) ps->SetWorldPosition(_rt->WorldPosition());
+            if (_rt != nullptr) ps->SetWorldPosition(at);
             ps->SetActive(true);
             ps->AddParticles().Play();
         }
