@@ -76,10 +76,6 @@ bool Location::TapTarget() const {
     return n != nullptr && n->image() != nullptr && n->image()->raycastTarget;
 }
 
-bool Location::AnswersTaps() const {
-    return eventTrigger && TapTarget();
-}
-
 void Location::SetTapTarget(bool on) {
     Node* n = buttonImage.get();
     if (n == nullptr) return;
@@ -89,9 +85,12 @@ void Location::SetTapTarget(bool on) {
 
 void Location::SetEventTrigger(bool _state, float _delay) {
     SetTapTarget(_state);
-    const Node* tile = rt.get();
-    const bool onScreen = tile != nullptr && tile->ActiveInHierarchy();
-    if (_delay > 0.0f && onScreen && eventTrigger != _state) {
+    // Most switches are immediate: the tile's place on screen is asked only for a timed one.
+    auto onScreen = [this] {
+        const Node* tile = rt.get();
+        return tile != nullptr && tile->ActiveInHierarchy();
+    };
+    if (_delay > 0.0f && eventTrigger != _state && onScreen()) {
         // Never cancelled: when the wait ends the handler takes this value, whatever happened.
         engine_.scheduler.Steps(lifetime_.Watch()).Wait(_delay).Then([this, _state] {
             eventTrigger = _state;

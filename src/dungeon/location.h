@@ -115,7 +115,7 @@ class Location {
     void FireSpell();
 
     // Both switches on: a tap reaches LocationClicked.
-    bool AnswersTaps() const;
+    bool AnswersTaps() const { return eventTrigger && TapTarget(); }
     bool TapTarget() const;
 
   private:
