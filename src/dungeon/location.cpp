@@ -315,8 +315,8 @@ void Location::Generate(const Area& _area, bool _dungeon) {
     const TileSet* tileSet =
         manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
     auto floorPicture = [&]() -> const std::string& {
-        const std::string* picked = AreaPicks::PickDungeonSprite(
-            -1, _area, &_area.basicSpritesDungeon, false, tileSet);
+        const std::string* picked =
+            AreaPicks::PickDungeonSprite(-1, _area, &_area.basicSpritesDungeon, false, tileSet);
         return picked != nullptr ? *picked : NoPicture();
     };
     state = State::hidden;

@@ -31,8 +31,8 @@ TEST(ArtefactLookup, FindsByIndexWhateverTheOrderOfTheList) {
         {{3, 1, 2}, 3, 0},   // beyond its own place in a short list
         {{5, 6}, 6, 1},      // index past the list's length
         {{1, 2, 3}, 0, -1},  // no artefact has index 0
-        {{1, 2, 3}, 4, -1},
-        {{}, 1, -1},
+        {{1, 2, 3}, 4, -1},  // past the last index
+        {{}, 1, -1},         // an empty list
     };
     for (const Case& c : cases) {
         manager.artefacts.clear();
@@ -43,7 +43,8 @@ TEST(ArtefactLookup, FindsByIndexWhateverTheOrderOfTheList) {
             EXPECT_EQ(found, nullptr) << c.wanted;
             EXPECT_EQ(manager.FindArtefactByIndex(c.wanted), nullptr);
         } else {
-            EXPECT_EQ(found, &manager.artefacts[static_cast<std::size_t>(c.expectedAt)]) << c.wanted;
+            EXPECT_EQ(found, &manager.artefacts[static_cast<std::size_t>(c.expectedAt)])
+                << c.wanted;
             EXPECT_EQ(manager.FindArtefactByIndex(c.wanted), found);
         }
     }

@@ -59,9 +59,9 @@ TEST_F(DungeonTest, DungeonPickByReferenceTakesTheTileSetsListOverTheGivenOne) {
                                                 -1, area, &area.basicSpritesDungeon, true, &set)));
         EXPECT_TRUE(inList(set.TilesFloor, AreaPicks::PickDungeonSprite(
                                                -1, area, &area.basicSpritesDungeon, false, &set)));
-        EXPECT_TRUE(inList(area.basicSpritesDungeon,
-                           AreaPicks::PickDungeonSprite(-1, area, &area.basicSpritesDungeon, true,
-                                                        nullptr)));
+        EXPECT_TRUE(inList(
+            area.basicSpritesDungeon,
+            AreaPicks::PickDungeonSprite(-1, area, &area.basicSpritesDungeon, true, nullptr)));
     }
 }
 
