@@ -35,8 +35,9 @@ void ReadTile(const Location& t, bool taps, TileView& v) {
 }
 
 // The floor's tiles in grid order into `floor`, filled in place so that a view kept from frame
-// to frame allocates nothing; with `onlyTappable` the tiles that take no taps are left out.
-void ReadTiles(const AreaManager& area, FloorView& floor, bool onlyTappable) {
+// to frame allocates nothing; with `kOnlyTappable` the tiles that take no taps are left out.
+template <bool kOnlyTappable>
+void ReadTiles(const AreaManager& area, FloorView& floor) {
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     std::size_t count = 0;
@@ -45,14 +46,13 @@ void ReadTiles(const AreaManager& area, FloorView& floor, bool onlyTappable) {
     const auto columns = static_cast<std::size_t>(std::max(area.tileColumns, 0));
     for (std::size_t r = 0; r < rows; ++r) {
         const auto& line = area.hexaTiles[r];
-        const std::size_t inLine = std::min(columns, line.size());
-        for (std::size_t c = 0; c < inLine; ++c) {
-            const Location* t = line[c].get();
+        const auto* cell = line.data();
+        const auto* end = cell + std::min(columns, line.size());
+        for (; cell != end; ++cell) {
+            const Location* t = cell->get();
             if (t == nullptr) continue;
-            // A tile takes taps only while its handler's switch is on (its tap target's too),
-            // and most tiles have it off: those are passed over without asking the tile.
-            const bool taps = t->eventTrigger && t->AnswersTaps();
-            if (onlyTappable && !taps) continue;
+            const bool taps = t->AnswersTaps();
+            if (kOnlyTappable && !taps) continue;
             if (count == floor.tiles.size()) floor.tiles.emplace_back();
             ReadTile(*t, taps, floor.tiles[count++]);
         }
@@ -111,11 +111,11 @@ FloorView ReadFloorView(const AreaManager& area) {
 }
 
 void ReadFloorView(const AreaManager& area, FloorView& floor) {
-    ReadTiles(area, floor, false);
+    ReadTiles<false>(area, floor);
 }
 
 void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
-    ReadTiles(area, floor, true);
+    ReadTiles<true>(area, floor);
 }
 
 HeroView ReadHeroView() {
