@@ -89,8 +89,11 @@ class Behaviour {
     // is in the list of behaviours that run.
     std::uint64_t updateOrder_ = 0;
     bool awake_ = false;
-    // Cosmetic only: frame time let pass at once since its last Update.
-    float skippedTime_ = 0.0f;
+    // `cosmetic` as it was when admitted: which of the scheduler's lists it is in.
+    bool looksOnly_ = false;
+    // Cosmetic only: the scheduler's looks clock at its last Update; the next one gets the
+    // time since, however many frames passed at once in between.
+    double looksStamp_ = 0.0;
 };
 
 // A behaviour made of a function, for per-frame steps that need no class of their own.

@@ -246,19 +246,25 @@ void Scheduler::Refresh(Behaviour* behaviour) {
     SetAwake(*behaviour, behaviour->IsActiveAndEnabled());
 }
 
+void Scheduler::PlaceInOrder(std::vector<Awake>& list, Awake entry, bool present) {
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), entry.order,
+                         [](const Awake& a, std::uint64_t order) { return a.order < order; });
+    if (present) {
+        list.insert(at, entry);
+    } else if (at != list.end() && at->behaviour == entry.behaviour) {
+        list.erase(at);
+    }
+}
+
 void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
     if (awake == behaviour.awake_) return;
     behaviour.awake_ = awake;
-    behaviour.skippedTime_ = 0.0f;  // a sleeping behaviour's time does not pass
+    behaviour.looksStamp_ = looksClock_;  // a sleeping behaviour's time does not pass
     ++awakeVersion_;
-    const auto at = std::lower_bound(
-        awake_.begin(), awake_.end(), behaviour.updateOrder_,
-        [](const Awake& a, std::uint64_t order) { return a.order < order; });
-    if (awake) {
-        awake_.insert(at, {behaviour.updateOrder_, &behaviour});
-    } else if (at != awake_.end() && at->behaviour == &behaviour) {
-        awake_.erase(at);
-    }
+    const Awake entry{behaviour.updateOrder_, &behaviour};
+    PlaceInOrder(awake_, entry, awake);
+    if (!behaviour.looksOnly_) PlaceInOrder(awakeRules_, entry, awake);
 }
 
 void Scheduler::AdmitIncoming() {
@@ -268,6 +274,7 @@ void Scheduler::AdmitIncoming() {
     for (const Entry& e : incoming_) {
         if (!ready(e)) continue;
         e.behaviour->updateOrder_ = ++nextOrder_;
+        e.behaviour->looksOnly_ = e.behaviour->cosmetic;
         ++admitted_;
         Refresh(e.behaviour);
     }
@@ -275,19 +282,19 @@ void Scheduler::AdmitIncoming() {
 }
 
 template <class Step>
-void Scheduler::ForEachAwake(Step&& step) {
+void Scheduler::ForEachAwake(std::vector<Awake>& list, Step&& step) {
     std::uint64_t reached = 0;
     std::uint64_t version = awakeVersion_;
     for (std::size_t i = 0;;) {
         if (version != awakeVersion_) {
             version = awakeVersion_;
             i = static_cast<std::size_t>(
-                std::upper_bound(awake_.begin(), awake_.end(), reached,
+                std::upper_bound(list.begin(), list.end(), reached,
                                  [](std::uint64_t order, const Awake& a) { return order < a.order; }) -
-                awake_.begin());
+                list.begin());
         }
-        if (i >= awake_.size()) return;
-        const Awake next = awake_[i++];
+        if (i >= list.size()) return;
+        const Awake next = list[i++];
         reached = next.order;
         step(*next.behaviour);
     }
@@ -296,15 +303,22 @@ void Scheduler::ForEachAwake(Step&& step) {
 void Scheduler::RunUpdates() {
     AdmitIncoming();
     const float deltaTime = clock_.DeltaTime();
-    ForEachAwake([deltaTime](Behaviour& b) {
-        const float skipped = std::exchange(b.skippedTime_, 0.0f);
-        b.Update(skipped + deltaTime);
+    looksClock_ += deltaTime;
+    ForEachAwake(awake_, [this, deltaTime](Behaviour& b) {
+        if (!b.looksOnly_) {
+            b.Update(deltaTime);
+            return;
+        }
+        const double since = looksClock_ - std::exchange(b.looksStamp_, looksClock_);
+        b.Update(static_cast<float>(since));
     });
 }
 
 void Scheduler::CatchUpLooks() {
-    ForEachAwake([](Behaviour& b) {
-        if (b.skippedTime_ > 0.0f) b.Update(std::exchange(b.skippedTime_, 0.0f));
+    ForEachAwake(awake_, [this](Behaviour& b) {
+        if (!b.looksOnly_ || b.looksStamp_ >= looksClock_) return;
+        const double since = looksClock_ - std::exchange(b.looksStamp_, looksClock_);
+        b.Update(static_cast<float>(since));
     });
 }
 
@@ -345,10 +359,10 @@ std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon)
         if (frames <= 0) return 0;
         frames = std::min(frames, ChainFramesBeforeDue(*chain, clock_, scaled, real, frames));
     }
-    for (const Awake& a : awake_) {
+    // A cosmetic behaviour is never due (it has no frame of its own to ask about).
+    for (const Awake& a : awakeRules_) {
         if (frames <= 0) return 0;
-        // A cosmetic behaviour is never due (it has no frame of its own to ask about).
-        if (!a.behaviour->cosmetic) frames = std::min(frames, a.behaviour->FramesBeforeDue(scaled, frames));
+        frames = std::min(frames, a.behaviour->FramesBeforeDue(scaled, frames));
     }
     // Behaviours added during the last frame start in the next one, so they count too.
     for (const Entry& e : incoming_) {
@@ -364,14 +378,8 @@ std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon)
 void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     AdmitIncoming();
-    const float passed = static_cast<float>(frames) * deltaTime;
-    ForEachAwake([&](Behaviour& b) {
-        if (b.cosmetic) {
-            b.skippedTime_ += passed;
-        } else {
-            b.SkipFrames(frames, deltaTime);
-        }
-    });
+    looksClock_ += static_cast<double>(frames) * deltaTime;
+    ForEachAwake(awakeRules_, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
 }
 
 }  // namespace ashgrove

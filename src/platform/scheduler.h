@@ -123,11 +123,6 @@ class Scheduler {
     void AdmitIncoming();
     void SetAwake(Behaviour& behaviour, bool awake);
 
-    // Calls `step` for each awake behaviour in update order, as it is when reached: one that
-    // wakes later in the order during the pass is reached too, one that falls asleep is not.
-    template <class Step>
-    void ForEachAwake(Step&& step);
-
     struct Entry {
         Behaviour* behaviour;
         std::int64_t addedInFrame;
@@ -136,6 +131,13 @@ class Scheduler {
         std::uint64_t order;
         Behaviour* behaviour;
     };
+    // Calls `step` for each behaviour of the list (one of the awake lists) in update order, as
+    // the list is when reached: one that wakes later in the order during the pass is reached
+    // too, one that falls asleep is not.
+    template <class Step>
+    void ForEachAwake(std::vector<Awake>& list, Step&& step);
+    // Puts the entry in its place in the list, or takes it out.
+    static void PlaceInOrder(std::vector<Awake>& list, Awake entry, bool present);
     const FrameClock& clock_;
     // Added, not yet admitted to the update order.
     std::vector<Entry> incoming_;
@@ -144,7 +146,11 @@ class Scheduler {
     // The admitted behaviours that are enabled on an active node, by update order; the version
     // changes with every change of the list.
     std::vector<Awake> awake_;
+    // The awake ones that are not cosmetic: the only ones a time jump asks and hands frames to.
+    std::vector<Awake> awakeRules_;
     std::uint64_t awakeVersion_ = 0;
+    // Frame time passed, stepped or at once, as the cosmetic behaviours are given it.
+    double looksClock_ = 0.0;
     std::vector<std::shared_ptr<detail::StepChain>> chains_;
 };
 
