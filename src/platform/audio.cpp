@@ -110,7 +110,10 @@ RecordingAudioChannel* RecordingAudioDevice::Find(std::string_view name) const {
 }
 
 void RecordingAudioDevice::Advance(float seconds) {
-    for (const auto& channel : channels_) channel->Advance(seconds);
+    // Most channels are silent most of the time.
+    for (const auto& channel : channels_) {
+        if (channel->VoiceCount() > 0) channel->Advance(seconds);
+    }
 }
 
 std::vector<AudioCall> RecordingAudioDevice::Calls(AudioCall::Kind kind) const {

@@ -1,5 +1,7 @@
 #include "platform/store/memory_store.h"
 
+#include <algorithm>
+
 namespace ashgrove {
 
 std::optional<StoreValue> MemoryStore::Get(std::string_view key) const {
@@ -12,13 +14,13 @@ void MemoryStore::Set(std::string_view key, StoreValue value) {
     ++writeCount_;
     auto it = live_.find(key);
     if (it == live_.end()) {
-        it = live_.emplace(std::string(key), Live{std::move(value), false}).first;
+        it = live_.emplace(std::string(key), Live{std::move(value)}).first;
     } else {
         it->second.value = std::move(value);
     }
     if (!it->second.pending) {
         it->second.pending = true;
-        changed_.push_back(it->first);
+        written_.push_back(it);
     }
 }
 
@@ -26,7 +28,8 @@ bool MemoryStore::DeleteKey(std::string_view key) {
     const auto it = live_.find(key);
     if (it == live_.end()) return false;
     ++writeCount_;
-    if (!it->second.pending) changed_.push_back(it->first);
+    if (it->second.pending) std::erase(written_, it);
+    deleted_.push_back(it->first);
     live_.erase(it);
     return true;
 }
@@ -44,23 +47,26 @@ bool MemoryStore::Commit() {
         return false;
     }
     ++commitCount_;
-    for (const std::string& key : changed_) {
-        const auto live = live_.find(key);
-        if (live == live_.end()) {
-            durable_.erase(key);
+    for (const std::string& key : deleted_) durable_.erase(key);
+    for (const LiveMap::iterator& it : written_) {
+        Live& entry = it->second;
+        if (entry.durable) {
+            *entry.durable = entry.value;
         } else {
-            durable_.insert_or_assign(key, live->second.value);
-            live->second.pending = false;
+            entry.durable = &durable_.insert_or_assign(it->first, entry.value).first->second;
         }
+        entry.pending = false;
     }
-    changed_.clear();
+    written_.clear();
+    deleted_.clear();
     return true;
 }
 
 void MemoryStore::SimulateCrash() {
     live_.clear();
-    for (const auto& [key, value] : durable_) live_.emplace(key, Live{value, false});
-    changed_.clear();
+    for (auto& [key, value] : durable_) live_.emplace(key, Live{value, false, &value});
+    written_.clear();
+    deleted_.clear();
 }
 
 }  // namespace ashgrove

@@ -33,13 +33,17 @@ class MemoryStore final : public PreferencesStore {
   private:
     struct Live {
         StoreValue value;
-        bool pending;  // written since the last successful commit
+        bool pending = false;  // written since the last successful commit
+        // Its value in durable_, once a commit put it there (map nodes stay where they are).
+        StoreValue* durable = nullptr;
     };
-    std::map<std::string, Live, std::less<>> live_;
+    using LiveMap = std::map<std::string, Live, std::less<>>;
+    LiveMap live_;
     std::map<std::string, StoreValue, std::less<>> durable_;
-    // Keys written or deleted since the last successful commit (a key may repeat): a commit
-    // copies only these across.
-    std::vector<std::string> changed_;
+    // What a commit carries across: the entries written and the keys deleted since the last
+    // successful one (a key deleted and written again is in both, deleted first).
+    std::vector<LiveMap::iterator> written_;
+    std::vector<std::string> deleted_;
     bool failCommits_ = false;
     int writeCount_ = 0;
     int commitCount_ = 0;
