@@ -2,6 +2,8 @@
 // successful flush moves writes and deletes across, and a crash goes back to it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/store/memory_store.h"
 
 namespace ashgrove {
@@ -39,6 +41,26 @@ TEST(MemoryStoreTest, OnlyASuccessfulFlushMakesWritesAndDeletesDurable) {
     store.SetInt("gold", 9);
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 9);
+}
+
+// A copy (a run started twice from one save) flushes its own pending writes into its own
+// durable values; the original keeps its writes pending.
+TEST(MemoryStoreTest, ACopyFlushesItsOwnPendingWrites) {
+    auto original = std::make_unique<MemoryStore>();
+    original->SetInt("gold", 5);
+    ASSERT_TRUE(original->Flush());
+    original->SetInt("gold", 6);
+    original->SetInt("gems", 2);
+    MemoryStore copy = *original;
+    MemoryStore assigned;
+    assigned = *original;
+    original.reset();
+    for (MemoryStore* store : {&copy, &assigned}) {
+        EXPECT_EQ(std::get<int>(store->Durable().at("gold")), 5);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(std::get<int>(store->Durable().at("gold")), 6);
+        EXPECT_EQ(std::get<int>(store->Durable().at("gems")), 2);
+    }
 }
 
 }  // namespace

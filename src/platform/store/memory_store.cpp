@@ -4,6 +4,25 @@
 
 namespace ashgrove {
 
+MemoryStore::MemoryStore(const MemoryStore& other)
+    : PreferencesStore(other),
+      live_(other.live_),
+      durable_(other.durable_),
+      deleted_(other.deleted_),
+      failCommits_(other.failCommits_),
+      writeCount_(other.writeCount_),
+      commitCount_(other.commitCount_),
+      failedCommitCount_(other.failedCommitCount_) {
+    for (auto it = live_.begin(); it != live_.end(); ++it) {
+        if (it->second.pending) written_.push_back(it);
+    }
+}
+
+MemoryStore& MemoryStore::operator=(const MemoryStore& other) {
+    if (this != &other) *this = MemoryStore(other);
+    return *this;
+}
+
 std::optional<StoreValue> MemoryStore::Get(std::string_view key) const {
     const auto it = live_.find(key);
     if (it == live_.end()) return std::nullopt;
@@ -49,13 +68,8 @@ bool MemoryStore::Commit() {
     ++commitCount_;
     for (const std::string& key : deleted_) durable_.erase(key);
     for (const LiveMap::iterator& it : written_) {
-        Live& entry = it->second;
-        if (entry.durable) {
-            *entry.durable = entry.value;
-        } else {
-            entry.durable = &durable_.insert_or_assign(it->first, entry.value).first->second;
-        }
-        entry.pending = false;
+        durable_.insert_or_assign(it->first, it->second.value);
+        it->second.pending = false;
     }
     written_.clear();
     deleted_.clear();
@@ -64,7 +78,7 @@ bool MemoryStore::Commit() {
 
 void MemoryStore::SimulateCrash() {
     live_.clear();
-    for (auto& [key, value] : durable_) live_.emplace(key, Live{value, false, &value});
+    for (const auto& [key, value] : durable_) live_.emplace(key, Live{value, false});
     written_.clear();
     deleted_.clear();
 }

@@ -11,6 +11,14 @@ namespace ashgrove {
 
 class MemoryStore final : public PreferencesStore {
   public:
+    MemoryStore() = default;
+    // A copy has the same live, durable and pending values (the list of pending writes is
+    // made again for the copy's own map).
+    MemoryStore(const MemoryStore& other);
+    MemoryStore& operator=(const MemoryStore& other);
+    MemoryStore(MemoryStore&&) = default;
+    MemoryStore& operator=(MemoryStore&&) = default;
+
     std::optional<StoreValue> Get(std::string_view key) const override;
     void Set(std::string_view key, StoreValue value) override;
     bool DeleteKey(std::string_view key) override;
@@ -34,8 +42,6 @@ class MemoryStore final : public PreferencesStore {
     struct Live {
         StoreValue value;
         bool pending = false;  // written since the last successful commit
-        // Its value in durable_, once a commit put it there (map nodes stay where they are).
-        StoreValue* durable = nullptr;
     };
     using LiveMap = std::map<std::string, Live, std::less<>>;
     LiveMap live_;
