@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/content.h"
 #include "core/globals.h"
@@ -16,12 +17,17 @@ namespace {
 
 constexpr const char* kMonstersRevealedKey = "MonstersRevealed";
 
+void Rewind(Node& figure) {
+    Animator* anim = figure.animator();
+    if (anim == nullptr || anim->States().empty()) return;
+    // A figure already at its first state (most of an idle pool) has nothing to rewind: its
+    // watcher reacts to a different state, never to a replay of the same one.
+    const std::string& first = anim->States().front();
+    if (anim->CurrentState() != first) anim->Play(first);
+}
+
 void RewindFigure(MonsterInstance& m) {
-    Node* figure = m.figure.get();
-    if (figure == nullptr) return;
-    if (Animator* anim = figure->animator(); anim != nullptr && !anim->States().empty()) {
-        anim->Play(anim->States().front());
-    }
+    if (Node* figure = m.figure.get()) Rewind(*figure);
 }
 
 void TintWhite(Node& node) {
@@ -89,8 +95,8 @@ MonsterInstance& MonstersManager::GetMonsterInstance(const Monster& _template) {
 void MonstersManager::ResetMonsters() {
     for (MonsterInstance& m : monsters) {
         m.assigned = false;
-        RewindFigure(m);
         if (Node* figure = m.figure.get()) {
+            Rewind(*figure);
             TintWhite(*figure);
             figure->SetActive(false);
         }
