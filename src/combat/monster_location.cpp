@@ -255,23 +255,37 @@ void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool
     const int damage = HitDamage(_useArtefacts, _percentOfMonsterHP);
     Globals::playerStats.totalDamageDealt += damage;
 
-    auto steps = engine_.scheduler.Steps(Watch());
-    if (_playerAttacks) {
-        PlayHeroAnimation("Attack1H");
-        steps.Wait(kHeroSwingSeconds).Then([] { PlayHeroAnimation("Stand"); });
+    if (!_playerAttacks) {
+        // Nothing to wait for: the blow lands and the exchange ends within this call.
+        LandBlow(damage, _useArtefacts);
+        EndBlow(_useArtefacts, _callback);
+        return;
     }
-    steps.Then([this, damage, _useArtefacts] {
-        LandHit(damage);
-        if (_useArtefacts) ArtefactSeams::Hook(&ArtefactSeams::afterPlayersAttack, *this);
-    });
-    if (_playerAttacks) steps.Wait(kAfterBlowSeconds);
-    steps.Then([this, _useArtefacts, callback = std::move(_callback)] {
-        if (monsterHP <= 0 && _useArtefacts) {
-            ArtefactSeams::Hook(&ArtefactSeams::afterMonsterDies, *this);
-        }
-        FinishAttackOnMonster();
-        if (callback) callback();
-    });
+    PlayHeroAnimation("Attack1H");
+    // The hero's return to rest and the blow fall in the same frame: one step does both.
+    engine_.scheduler.Steps(Watch())
+        .Wait(kHeroSwingSeconds)
+        .Then([this, damage, _useArtefacts] {
+            PlayHeroAnimation("Stand");
+            LandBlow(damage, _useArtefacts);
+        })
+        .Wait(kAfterBlowSeconds)
+        .Then([this, _useArtefacts, callback = std::move(_callback)] {
+            EndBlow(_useArtefacts, callback);
+        });
+}
+
+void MonsterLocation::LandBlow(int damage, bool _useArtefacts) {
+    LandHit(damage);
+    if (_useArtefacts) ArtefactSeams::Hook(&ArtefactSeams::afterPlayersAttack, *this);
+}
+
+void MonsterLocation::EndBlow(bool _useArtefacts, const FinishedAttack& _callback) {
+    if (monsterHP <= 0 && _useArtefacts) {
+        ArtefactSeams::Hook(&ArtefactSeams::afterMonsterDies, *this);
+    }
+    FinishAttackOnMonster();
+    if (_callback) _callback();
 }
 
 void MonsterLocation::LandHit(int damage) {

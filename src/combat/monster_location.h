@@ -85,6 +85,9 @@ class MonsterLocation {
 
   private:
     void LandHit(int damage);
+    // The two halves of a blow: it lands (and the artefacts answer it), then the exchange ends.
+    void LandBlow(int damage, bool _useArtefacts);
+    void EndBlow(bool _useArtefacts, const FinishedAttack& _callback);
     void ShowFigure(bool mirrored);
 
     Engine& engine_;
