@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "combat/artefact_seams.h"
 #include "combat/fight_manager.h"
@@ -68,7 +69,21 @@ const std::vector<std::string>* BonesSprites() {
     return Content::instance ? &Content::instance->bonesSprites : nullptr;
 }
 
-void PlayHeroAnimation(const char* state) {
+// The animation names a blow uses, made once rather than for every call.
+struct AnimationNames {
+    std::string heroAttack{"Attack1H"};
+    std::string heroStand{"Stand"};
+    std::string hurt{"hurt1"};
+    std::string dead{"dead"};
+    std::string emphasis{"emphasis"};
+};
+
+const AnimationNames& Names() {
+    static const AnimationNames names;
+    return names;
+}
+
+void PlayHeroAnimation(const std::string& state) {
     if (Player::instance == nullptr) return;
     if (Node* figure = Player::instance->SelectedFigure()) {
         if (Animator* anim = figure->animator()) anim->Play(state);
@@ -213,8 +228,9 @@ void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
         if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
-            a->Play(a->States().front());
-            if (_withAnimation) a->SetTrigger("emphasis");
+            // Replaying the state it already shows would change nothing on screen.
+            if (a->CurrentState() != a->States().front()) a->Play(a->States().front());
+            if (_withAnimation) a->SetTrigger(Names().emphasis);
         }
     }
 }
@@ -261,12 +277,12 @@ void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool
         EndBlow(_useArtefacts, _callback);
         return;
     }
-    PlayHeroAnimation("Attack1H");
+    PlayHeroAnimation(Names().heroAttack);
     // The hero's return to rest and the blow fall in the same frame: one step does both.
     engine_.scheduler.Steps(Watch())
         .Wait(kHeroSwingSeconds)
         .Then([this, damage, _useArtefacts] {
-            PlayHeroAnimation("Stand");
+            PlayHeroAnimation(Names().heroStand);
             LandBlow(damage, _useArtefacts);
         })
         .Wait(kAfterBlowSeconds)
@@ -293,7 +309,7 @@ void MonsterLocation::LandHit(int damage) {
     monsterHP = monsterHP - damage < 0 ? 0 : monsterHP - damage;
     if (monsterHP > 0 && monster != nullptr) {
         if (Node* figure = monster->figure.get()) {
-            if (Animator* anim = figure->animator()) anim->SetTrigger("hurt1");
+            if (Animator* anim = figure->animator()) anim->SetTrigger(Names().hurt);
         }
     }
     if (MonstersManager* mm = MonstersManager::instance) {
@@ -358,7 +374,7 @@ void MonsterLocation::Die() {
     }
     ShowBones();
     if (Node* figure = dead->figure.get()) {
-        if (Animator* anim = figure->animator()) anim->SetTrigger("dead");
+        if (Animator* anim = figure->animator()) anim->SetTrigger(Names().dead);
     }
 }
 

@@ -7,7 +7,9 @@ void LocationItems::Reset() {
     if (Node* stats = statsRoot.get()) stats->SetActive(false);
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
-        if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
+        // Replaying the state it already shows would change nothing on screen.
+        if (Animator* a = anim->animator(); a != nullptr && !a->States().empty() &&
+                                            a->CurrentState() != a->States().front()) {
             a->Play(a->States().front());
         }
     }
