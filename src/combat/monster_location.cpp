@@ -38,8 +38,15 @@ void SetActive(const NodeRef& ref, bool on) {
     if (Node* n = ref.get()) n->SetActive(on);
 }
 
+// The slot's texts exist from the grid's construction on: adding one is left for a node
+// that has none yet.
+Text& TextOf(Node& node) {
+    Text* text = node.text();
+    return text != nullptr ? *text : node.AddText();
+}
+
 void SetText(const NodeRef& ref, const std::string& value) {
-    if (Node* n = ref.get()) n->AddText().text = value;
+    if (Node* n = ref.get()) TextOf(*n).text = value;
 }
 
 Vec3 TilePosition(const Location* location) {
@@ -243,7 +250,7 @@ void MonsterLocation::SetRedText() {
         line += std::string(stunnedText) + " " + std::to_string(stunnedFor_ - 1);
     }
     if (Node* n = redText.get()) {
-        n->AddText().text = line;
+        TextOf(*n).text = line;
         n->SetActive(!line.empty());
     }
 }
