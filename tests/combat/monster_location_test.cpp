@@ -149,6 +149,46 @@ TEST_F(MonsterLocationTest, PoolGrowsWhenEveryInstanceIsOut) {
               &monsters->monsters.front());
 }
 
+TEST_F(MonsterLocationTest, FloorResetBringsEveryFigureBackToRest) {
+    for (int i = 0; i < 2; ++i) {
+        monsters->GetMonsterInstance(monsters->monsterTemplates[0]).assigned = true;
+    }
+    Animator& fallen = *monsters->monsters[0].figure.get()->animator();
+    Animator& hurt = *monsters->monsters[1].figure.get()->animator();
+    ASSERT_TRUE(fallen.SetTrigger("dead"));
+    ASSERT_TRUE(hurt.SetTrigger("hurt1"));
+    Node& picture = monsters->monsters[1].figure.get()->AddChild("Picture");
+    picture.AddImage().color = Color{1.0f, 0.2f, 0.2f, 0.5f};
+    monsters->monsters[2].figure.get()->SetActive(true);
+
+    monsters->ResetMonsters();
+    for (const MonsterInstance& m : monsters->monsters) {
+        EXPECT_FALSE(m.assigned);
+        EXPECT_EQ(m.figure.get()->animator()->CurrentState(), "idle");
+        EXPECT_FALSE(m.figure.get()->ActiveSelf());
+    }
+    EXPECT_EQ(picture.image()->color, Color::White());
+}
+
+TEST_F(MonsterLocationTest, SwungBlowLandsAfterTheSwingAndEndsAfterTheFollowThrough) {
+    PlaceMonster(50, 1);
+    Globals::actualPlayersStrength = 5;
+    bool done = false;
+    slot().WasHit(
+        true, [&] { done = true; }, true, 0.0f);
+    int landed = 0;
+    int ended = 0;
+    for (int frame = 1; frame <= 60 && ended == 0; ++frame) {
+        engine.Frame(1.0f / 60.0f);
+        if (landed == 0 && slot().monsterHP != 50) landed = frame;
+        if (done) ended = frame;
+    }
+    EXPECT_EQ(slot().monsterHP, 45);
+    EXPECT_EQ(landed, 18);  // the 0.3 s swing
+    EXPECT_EQ(ended, 33);   // then the 0.25 s follow-through
+    EXPECT_EQ(slot().hitCount, 1);
+}
+
 TEST_F(MonsterLocationTest, BestiaryByteWrittenOnlyTheFirstTime) {
     ASSERT_GE(Globals::playerStats.monstersRevealed.size(), 11u);
     EXPECT_TRUE(monsters->RevealInBestiary(1));
