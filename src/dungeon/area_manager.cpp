@@ -255,7 +255,11 @@ void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon) {
     auto& rng = Random::Rules();
     int n = 99;
     while (monstersInDungeon == 0) {
-        Location* tile = Tile(rng.Range(startRow, endRow), rng.Range(0, tileColumns));
+        // Two draws in one call's arguments would come in an order each compiler picks for
+        // itself: the column is drawn first, then the row, whatever builds the game.
+        const int column = rng.Range(0, tileColumns);
+        const int row = rng.Range(startRow, endRow);
+        Location* tile = Tile(row, column);
         // After 100 tries any active tile may take the monster, but never the entry or the
         // stairs: without them the floor could not be finished.
         const bool keyTile =

@@ -161,6 +161,41 @@ TEST_F(DungeonTest, ForcedMonsterNeverTakesEntryOrStairs) {
     }
 }
 
+TEST_F(DungeonTest, ForcedMonsterDrawsItsColumnBeforeItsRow) {
+    // Nothing but empty tiles is rolled: the forced monster's first try lands on an empty tile
+    // unless it hits the entry or the stairs. The draws are replayed on a copy of the stream.
+    area.weightMonster = 0;
+    area.weightTreasure = 0;
+    area.weightSpecEncounter = 0;
+    area.weightSpell = 0;
+    const int rows = manager->totalRows;
+    const int columns = manager->tileColumns;
+    const int total = area.weightNothing;
+    int checked = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        Random::SeedAll(seed);
+        RandomStream replay = Random::Rules();
+        const int a = replay.Range(1, rows - 1);
+        const int b = replay.Range(1, columns - 1);
+        int c = a;
+        while (std::abs(c - a) < 2) c = replay.Range(1, rows);
+        int d = b;
+        while (std::abs(d - b) < 2) d = replay.Range(0, columns);
+        for (int tile = 0; tile < rows * columns - 2; ++tile) {
+            replay.Range(0, total);
+            replay.Value();
+        }
+        const int column = replay.Range(0, columns);
+        const int row = replay.Range(0, rows);
+        Roll(2, 3);
+        if ((row == a && column == b) || (row == c && column == d)) continue;
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(At(row, column).contains, C::monster);
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
 TEST_F(DungeonTest, OnlyTheFirstEncounterRollBecomesAnEncounter) {
     area.weightNothing = 0;
     area.weightMonster = 1;
