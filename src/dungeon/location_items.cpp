@@ -8,8 +8,8 @@ void LocationItems::Reset() {
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
         // Replaying the state it already shows would change nothing on screen.
-        if (Animator* a = anim->animator(); a != nullptr && !a->States().empty() &&
-                                            a->CurrentState() != a->States().front()) {
+        if (Animator* a = anim->animator();
+            a != nullptr && !a->States().empty() && a->CurrentState() != a->States().front()) {
             a->Play(a->States().front());
         }
     }

@@ -288,10 +288,11 @@ void Scheduler::ForEachAwake(std::vector<Awake>& list, Step&& step) {
     for (std::size_t i = 0;;) {
         if (version != awakeVersion_) {
             version = awakeVersion_;
-            i = static_cast<std::size_t>(
-                std::upper_bound(list.begin(), list.end(), reached,
-                                 [](std::uint64_t order, const Awake& a) { return order < a.order; }) -
-                list.begin());
+            i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), reached,
+                                                          [](std::uint64_t order, const Awake& a) {
+                                                              return order < a.order;
+                                                          }) -
+                                         list.begin());
         }
         if (i >= list.size()) return;
         const Awake next = list[i++];

@@ -1,10 +1,10 @@
 // The in-memory store keeps what a restart would read apart from the live values: only a
 // successful flush moves writes and deletes across, and a crash goes back to it.
+#include "platform/store/memory_store.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "platform/store/memory_store.h"
 
 namespace ashgrove {
 namespace {

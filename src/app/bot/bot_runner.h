@@ -3,8 +3,8 @@
 // through the script harness, so that a recording of them replays to the same end state.
 #include <bitset>
 #include <cstdint>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 

@@ -2,8 +2,8 @@
 // A preferences store held in memory: tests and the headless bot. It keeps the last flushed
 // state apart from the live one, so a test can simulate a crash or a failing disk.
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/store/preferences_store.h"
 
