@@ -360,15 +360,9 @@ int RunBenchmark(Session& s, int frames, std::ostream& out, std::ostream& err) {
 std::size_t TakeLeadingSetup(const std::vector<ClientStep>& steps, std::uint64_t& seed,
                              FixedClock& clock) {
     std::size_t first = 0;
-    for (; first < steps.size() && !steps[first].screenshot; ++first) {
-        const ScriptCommand& c = steps[first].command;
-        if (c.kind == ScriptCommand::Kind::seed) {
-            seed = c.seed;
-        } else if (c.kind == ScriptCommand::Kind::now) {
-            clock.Set(c.instant.utc, c.instant.offsetMinutes);
-        } else {
-            break;
-        }
+    while (first < steps.size() && !steps[first].screenshot &&
+           ApplySetupCommand(steps[first].command, seed, clock)) {
+        ++first;
     }
     return first;
 }

@@ -116,6 +116,18 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
     return Fail(err, c, "unknown command");
 }
 
+bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedClock& clock) {
+    if (command.kind == ScriptCommand::Kind::seed) {
+        seed = command.seed;
+        return true;
+    }
+    if (command.kind == ScriptCommand::Kind::now) {
+        clock.Set(command.instant.utc, command.instant.offsetMinutes);
+        return true;
+    }
+    return false;
+}
+
 int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::string& now,
                      const CommonOptions& options, std::ostream& out, std::ostream& err,
                      bool stepEveryFrame) {
@@ -141,16 +153,7 @@ int RunScriptCommand(const std::string& file, std::uint64_t seed, const std::str
     const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
     std::size_t first = 0;
     FixedClock clock = ScriptStartClock(now);
-    for (; first < commands.size(); ++first) {
-        const ScriptCommand& c = commands[first];
-        if (c.kind == ScriptCommand::Kind::seed) {
-            seed = c.seed;
-        } else if (c.kind == ScriptCommand::Kind::now) {
-            clock.Set(c.instant.utc, c.instant.offsetMinutes);
-        } else {
-            break;
-        }
-    }
+    while (first < commands.size() && ApplySetupCommand(commands[first], seed, clock)) ++first;
     SystemUrlOpener opener;
     GameSetup setup;
     setup.content = &run->content;

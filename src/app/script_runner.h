@@ -26,6 +26,10 @@ FixedClock ScriptStartClock(const std::string& now);
 // The whole file; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text);
 
+// A `seed` or `now` line, which sets up the game before it starts rather than running in it:
+// applied to `seed` or `clock` (true), or left alone (false) for any other command.
+bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedClock& clock);
+
 // Carries out one command on a running game; false after writing why to `err`.
 bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& command,
                           std::ostream& out, std::ostream& err);
