@@ -16,12 +16,15 @@ Curve::Curve(std::vector<Keyframe> keys) {
     }
 }
 
-float Curve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                       [](float v, const Keyframe& k) { return v < k.time; });
+float Curve::Between(float t) const {
+    // The curves of the motions have two keys: their one segment needs no search.
+    auto next = keys_.begin() + 1;
+    if (keys_.size() > 2) {
+        next = std::upper_bound(keys_.begin(), keys_.end(), t,
+                                [](float v, const Keyframe& k) { return v < k.time; });
+    }
+    // A NaN time lies in no segment: it holds the first value rather than read past the end.
+    if (next == keys_.end() || !(t > keys_.front().time)) return keys_.front().value;
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float dt = b.time - a.time;

@@ -19,7 +19,14 @@ public:
     // Keys are sorted by time; keys at the same time keep the last one.
     explicit Curve(std::vector<Keyframe> keys);
 
-    float Evaluate(float t) const;
+    // The ends are answered inline: most calls are a motion's first or last frame, or a
+    // constant curve, and need neither a call nor a search.
+    float Evaluate(float t) const {
+        if (keys_.empty()) return 0.0f;
+        if (t <= keys_.front().time) return keys_.front().value;
+        if (t >= keys_.back().time) return keys_.back().value;
+        return Between(t);
+    }
     bool Empty() const { return keys_.empty(); }
     const std::vector<Keyframe>& Keys() const { return keys_; }
 
@@ -29,6 +36,9 @@ public:
     static Curve Constant(float value);
 
 private:
+    // Strictly inside the keys (or NaN): the segment's Hermite value.
+    float Between(float t) const;
+
     std::vector<Keyframe> keys_;
 };
 
