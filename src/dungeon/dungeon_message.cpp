@@ -34,6 +34,8 @@ void SetActive(const NodeRef& ref, bool on) {
 
 DungeonScaleEffect::DungeonScaleEffect(Engine& engine, Node* node) : Behaviour(engine, node) {
     rt = node;
+    // Switched on only while a move runs, so that the frames between messages cost nothing.
+    enabled = false;
 }
 
 void DungeonScaleEffect::Init() {
@@ -67,6 +69,7 @@ void DungeonScaleEffect::Go(bool _showing, std::function<void()> _callback) {
     t = 0.0f;
     if (_showing) SetPartsActive(true);
     running_ = true;
+    enabled = true;
 }
 
 float DungeonScaleEffect::Advanced(float progress, float deltaTime) const {
@@ -104,6 +107,7 @@ void DungeonScaleEffect::Update(float deltaTime) {
     t = Advanced(t, deltaTime);
     if (t < 1.0f) return;
     running_ = false;
+    enabled = false;
     if (Node* n = rt.get()) n->localPosition = endPos;
     if (Showing) {
         Apply(1.0f);
