@@ -89,7 +89,7 @@ std::int64_t Particles::AdvancesUntilStopped(float deltaTime, std::int64_t horiz
 
 void Animator::AddState(std::string name) {
     if (HasState(name)) return;
-    if (states_.empty()) current_ = name;
+    if (states_.empty()) current_ = 0;
     states_.push_back(std::move(name));
 }
 
@@ -97,30 +97,46 @@ void Animator::AddTransition(std::string from, std::string trigger, std::string 
     transitions_.push_back({std::move(from), std::move(trigger), std::move(to)});
 }
 
-bool Animator::HasState(const std::string& name) const {
-    return std::find(states_.begin(), states_.end(), name) != states_.end();
+const std::string& Animator::NoState() {
+    static const std::string none;
+    return none;
 }
 
-bool Animator::Play(const std::string& state) {
-    if (!HasState(state)) return false;
-    current_ = state;
+std::size_t Animator::IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i] == name) return i;
+    }
+    return kNoState;
+}
+
+bool Animator::HasState(std::string_view name) const {
+    return IndexOf(name) != kNoState;
+}
+
+bool Animator::Play(std::string_view state) {
+    const std::size_t i = IndexOf(state);
+    if (i == kNoState) return false;
+    current_ = i;
     ++stateChanges_;
     return true;
 }
 
-bool Animator::SetTrigger(const std::string& trigger) {
+bool Animator::SetTrigger(std::string_view trigger) {
     // A transition from the current state wins over one from any state.
+    const std::string& current = CurrentState();
     const Transition* chosen = nullptr;
     for (const auto& t : transitions_) {
         if (t.trigger != trigger) continue;
-        if (t.from == current_) {
+        if (t.from == current) {
             chosen = &t;
             break;
         }
         if (t.from.empty() && !chosen) chosen = &t;
     }
-    if (!chosen || !HasState(chosen->to)) return false;
-    current_ = chosen->to;
+    if (!chosen) return false;
+    const std::size_t i = IndexOf(chosen->to);
+    if (i == kNoState) return false;
+    current_ = i;
     ++stateChanges_;
     return true;
 }

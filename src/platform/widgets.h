@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/color.h"
@@ -129,7 +130,8 @@ class Particles {
 };
 
 // Named animation states with trigger transitions. A trigger with no transition from the
-// current state is dropped.
+// current state is dropped. Names are taken as views and compared in place, so that playing a
+// state builds no string.
 class Animator {
   public:
     struct Transition {
@@ -140,22 +142,29 @@ class Animator {
 
     void AddState(std::string name);
     void AddTransition(std::string from, std::string trigger, std::string to);
-    // The first state added is the current one until something else plays.
-    const std::string& CurrentState() const { return current_; }
+    // The first state added is the current one until something else plays; "" before any.
+    const std::string& CurrentState() const {
+        return current_ < states_.size() ? states_[current_] : NoState();
+    }
     // False when the state is unknown.
-    bool Play(const std::string& state);
+    bool Play(std::string_view state);
     // False when no transition takes the trigger from the current state.
-    bool SetTrigger(const std::string& trigger);
-    bool HasState(const std::string& name) const;
+    bool SetTrigger(std::string_view trigger);
+    bool HasState(std::string_view name) const;
     const std::vector<std::string>& States() const { return states_; }
     // Counts every change of the current state (playing the same state again counts too), so
     // that a per-frame watcher can tell without comparing names.
     std::uint32_t StateChanges() const { return stateChanges_; }
 
   private:
+    static constexpr std::size_t kNoState = static_cast<std::size_t>(-1);
+    std::size_t IndexOf(std::string_view name) const;
+    static const std::string& NoState();
+
     std::vector<std::string> states_;
     std::vector<Transition> transitions_;
-    std::string current_;
+    // The current state as its place in `states_` (states are never removed).
+    std::size_t current_ = kNoState;
     std::uint32_t stateChanges_ = 0;
 };
 
