@@ -109,13 +109,22 @@ std::string HeroFigure::LayerPicture(FigureLayer layer) const {
 
 void HeroFigure::StartMotion(const std::string& state) {
     motionState_ = state;
+    motion_ = state == attackState ? Motion::attack
+              : state == shotState ? Motion::shot
+              : state == dieState  ? Motion::die
+                                   : Motion::stand;
     motionTime_ = 0.0f;
 }
 
 void HeroFigure::Update(float deltaTime) {
     const Animator* anim = animator();
     if (anim == nullptr) return;
-    if (anim->CurrentState() != motionState_) StartMotion(anim->CurrentState());
+    // Playing the state that already plays goes on with its motion; only a new name restarts.
+    if (anim != seenAnimator_ || anim->StateChanges() != seenChanges_) {
+        seenAnimator_ = anim;
+        seenChanges_ = anim->StateChanges();
+        if (anim->CurrentState() != motionState_) StartMotion(anim->CurrentState());
+    }
     motionTime_ += deltaTime;
     ApplyMotion();
 }
@@ -127,20 +136,27 @@ void HeroFigure::ApplyMotion() {
     float tilt = 0.0f;
     float swing = 0.0f;
     float alpha = 1.0f;
-    if (motionState_ == attackState) {
-        const float p = Progress(motionTime_, attackSeconds);
-        offset.x = 14.0f * std::sin(kPi * p);
-        swing = -70.0f * std::sin(kPi * p);
-    } else if (motionState_ == shotState) {
-        offset.x = -8.0f * std::sin(kPi * Progress(motionTime_, shotSeconds));
-    } else if (motionState_ == dieState) {
-        // The hero falls backwards and stays down.
-        const float p = Progress(motionTime_, dieSeconds);
-        tilt = 90.0f * p;
-        offset.y = -20.0f * p;
-        alpha = 1.0f - 0.4f * p;
-    } else {
-        offset.y = 2.0f * std::sin(2.0f * kPi * motionTime_ / standPeriod);
+    switch (motion_) {
+        case Motion::attack: {
+            const float p = Progress(motionTime_, attackSeconds);
+            offset.x = 14.0f * std::sin(kPi * p);
+            swing = -70.0f * std::sin(kPi * p);
+            break;
+        }
+        case Motion::shot:
+            offset.x = -8.0f * std::sin(kPi * Progress(motionTime_, shotSeconds));
+            break;
+        case Motion::die: {
+            // The hero falls backwards and stays down.
+            const float p = Progress(motionTime_, dieSeconds);
+            tilt = 90.0f * p;
+            offset.y = -20.0f * p;
+            alpha = 1.0f - 0.4f * p;
+            break;
+        }
+        case Motion::stand:
+            offset.y = 2.0f * std::sin(2.0f * kPi * motionTime_ / standPeriod);
+            break;
     }
     pose->localPosition = offset;
     pose->rotation.z = tilt;

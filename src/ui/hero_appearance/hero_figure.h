@@ -3,6 +3,7 @@
 // main weapon, second weapon and shield, each a picture node inside a pose node. Its animator
 // has the states "Stand", "Attack1H", "Shot" and "Die", which the figure plays as small motions.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -59,12 +60,18 @@ class HeroFigure final : public Behaviour {
     static const char* LayerName(FigureLayer layer);
 
   private:
+    enum class Motion { stand, attack, shot, die };
     void StartMotion(const std::string& state);
     void ApplyMotion();
 
     NodeRef pose_;
     std::array<NodeRef, kFigureLayerCount> layers_;
     std::string motionState_;
+    Motion motion_ = Motion::stand;
+    // The animator's change count as last seen, so that the state's name is compared only
+    // after a change.
+    const Animator* seenAnimator_ = nullptr;
+    std::uint32_t seenChanges_ = 0;
     float motionTime_ = 0.0f;
 };
 

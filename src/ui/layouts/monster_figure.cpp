@@ -33,21 +33,27 @@ void MonsterFigureMotion::Update(float deltaTime) {
     const Node* figure = node();
     const Animator* anim = figure != nullptr ? figure->animator() : nullptr;
     if (anim == nullptr) return;
-    const bool changed = !seen_ || anim->StateChanges() != seenChanges_;
-    seen_ = true;
-    seenChanges_ = anim->StateChanges();
-    if (changed && anim->CurrentState() != state_) {
-        state_ = anim->CurrentState();
-        motion_ = state_ == "hurt"                                   ? Motion::hurt
-                  : state_ == "dead"                                 ? Motion::dead
-                  : !attackState_.empty() && state_ == attackState_ ? Motion::attack
-                                                                     : Motion::none;
-        time_ = 0.0f;
-    } else if (time_ > dieSeconds && time_ > hurtSeconds && time_ > attackSeconds) {
-        return;  // every motion has come to rest
+    // Most frames nothing changed and the motion is at rest: two compares and back.
+    if (seen_ && anim->StateChanges() == seenChanges_) {
+        if (time_ > kRestAfter) return;
+    } else if (!SeeChange(*anim) && time_ > kRestAfter) {
+        return;
     }
     time_ += deltaTime;
     Apply();
+}
+
+bool MonsterFigureMotion::SeeChange(const Animator& anim) {
+    seen_ = true;
+    seenChanges_ = anim.StateChanges();
+    if (anim.CurrentState() == state_) return false;
+    state_ = anim.CurrentState();
+    motion_ = state_ == "hurt"                                   ? Motion::hurt
+              : state_ == "dead"                                 ? Motion::dead
+              : !attackState_.empty() && state_ == attackState_ ? Motion::attack
+                                                                 : Motion::none;
+    time_ = 0.0f;
+    return true;
 }
 
 void MonsterFigureMotion::Apply() {

@@ -2,6 +2,7 @@
 // How a monster's figure moves: its animator's state ("idle", "hurt", "dead" and the monster's
 // attack clip) drives a short motion of the figure's picture. The figure node itself stands at
 // the monster's feet, half a tile below the tile's centre; the picture stands on it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,10 @@ class MonsterFigureMotion final : public Behaviour {
 
   private:
     enum class Motion { none, hurt, dead, attack };
+    // Past the longest motion every motion has come to rest.
+    static constexpr float kRestAfter = std::max({hurtSeconds, dieSeconds, attackSeconds});
+    // Takes in a change of the animator's state; true when a new motion starts.
+    bool SeeChange(const Animator& anim);
     void Apply();
 
     NodeRef picture_;
