@@ -79,9 +79,11 @@ float DungeonScaleEffect::Advanced(float progress, float deltaTime) const {
 
 std::int64_t DungeonScaleEffect::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
     if (!running_) return horizon;
+    // The step of Advanced, worked out once: the same sums frame by frame.
+    const float step = Duration > 0.0f ? deltaTime / Duration : 1.0f;
     float progress = t;
     for (std::int64_t k = 0; k < horizon; ++k) {
-        progress = Advanced(progress, deltaTime);
+        if (progress < 1.0f) progress += step;
         if (progress >= 1.0f) return k;
         if (!(deltaTime > 0.0f)) return horizon;
     }

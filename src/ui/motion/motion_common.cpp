@@ -20,19 +20,39 @@ float AdvanceProgress(float t, float deltaTime, float duration) {
     return t + deltaTime / duration;
 }
 
-std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool reachOne,
-                                  std::int64_t horizon) {
+namespace {
+
+// The frame-by-frame sums of AdvanceProgress with its step worked out once: the step is the
+// same every frame, so the sums come out bit for bit the same.
+template <bool reachOne>
+std::int64_t FramesBeforePassing(float t, float step, bool moves, std::int64_t horizon) {
     for (std::int64_t k = 0; k < horizon; ++k) {
-        t = AdvanceProgress(t, deltaTime, duration);
+        t = t + step;
         if (reachOne ? t >= 1.0f : t > 1.0f) return k;
         // Nothing moves on: the progress never passes 1 (a frame without time).
-        if (k == 0 && !(deltaTime > 0.0f) && duration > 0.0f) return horizon;
+        if (!moves) return horizon;
     }
     return horizon;
 }
 
+}  // namespace
+
+std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool reachOne,
+                                  std::int64_t horizon) {
+    if (horizon <= 0) return horizon;
+    // No duration: the first step ends it (AdvanceProgress gives 2).
+    if (!(duration > 0.0f)) return 0;
+    const float step = deltaTime / duration;
+    const bool moves = deltaTime > 0.0f;
+    return reachOne ? FramesBeforePassing<true>(t, step, moves, horizon)
+                    : FramesBeforePassing<false>(t, step, moves, horizon);
+}
+
 float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames) {
-    for (std::int64_t k = 0; k < frames; ++k) t = AdvanceProgress(t, deltaTime, duration);
+    if (frames <= 0) return t;
+    if (!(duration > 0.0f)) return 2.0f;
+    const float step = deltaTime / duration;
+    for (std::int64_t k = 0; k < frames; ++k) t = t + step;
     return t;
 }
 
