@@ -15,11 +15,6 @@ void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef
     }
 }
 
-float AdvanceProgress(float t, float deltaTime, float duration) {
-    if (!(duration > 0.0f)) return 2.0f;
-    return t + deltaTime / duration;
-}
-
 namespace {
 
 // The frame-by-frame sums of AdvanceProgress with its step worked out once: the step is the

@@ -16,7 +16,11 @@ void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef
 
 // t + deltaTime / duration. A duration of 0 or less ends at once (returns 2) instead of
 // dividing by zero, which would leave t NaN, and never ending, on a frame without time.
-float AdvanceProgress(float t, float deltaTime, float duration);
+// Inline: every timed motion steps it every frame.
+inline float AdvanceProgress(float t, float deltaTime, float duration) {
+    if (!(duration > 0.0f)) return 2.0f;
+    return t + deltaTime / duration;
+}
 
 // For the time jump: how many frames may pass before the frame in which t, advanced by
 // AdvanceProgress each frame, passes 1 (t > 1, or t >= 1 with `reachOne`); at most `horizon`.

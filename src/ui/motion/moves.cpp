@@ -223,11 +223,16 @@ void MoveTowardsObject::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     if (!moveFinished) {
         // The part turns by 10 degrees a frame: the same sums as stepping, then one placing.
+        // The sums run in locals, kept apart from the scene's fields until the end.
         Node* m = movedTransform.get();
+        float progress = t;
+        float turn = m ? m->rotation.z : 0.0f;
         for (std::int64_t k = 0; k + 1 < frames; ++k) {
-            t += deltaTime * speedKoef;
-            if (m) m->rotation.z += 10.0f;
+            progress += deltaTime * speedKoef;
+            turn += 10.0f;
         }
+        t = progress;
+        if (m) m->rotation.z = turn;
     }
     // A trail that stops during the skipped frames is seen stopped by the last one's update,
     // as it would be after the particle steps of the frames before it.
