@@ -1,17 +1,19 @@
 // The easing curve: the segment a time falls in, the held ends, and times that lie in no
 // segment.
+#include "platform/curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/curve.h"
-
 namespace ashgrove {
 namespace {
 
 // A hill: up from 0 to 1 at the middle and back down, flat at every key.
-Curve Hill() { return Curve({{0.0f, 0.0f, 0, 0}, {0.5f, 1.0f, 0, 0}, {1.0f, 0.0f, 0, 0}}); }
+Curve Hill() {
+    return Curve({{0.0f, 0.0f, 0, 0}, {0.5f, 1.0f, 0, 0}, {1.0f, 0.0f, 0, 0}});
+}
 
 TEST(CurveTest, EachTimeTakesTheSegmentItFallsIn) {
     struct Case {
@@ -19,8 +21,8 @@ TEST(CurveTest, EachTimeTakesTheSegmentItFallsIn) {
         float expected;
     };
     const Curve hill = Hill();
-    for (const Case c : {Case{0.0f, 0.0f}, Case{0.25f, 0.5f}, Case{0.5f, 1.0f},
-                         Case{0.75f, 0.5f}, Case{1.0f, 0.0f}}) {
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.25f, 0.5f}, Case{0.5f, 1.0f}, Case{0.75f, 0.5f},
+                         Case{1.0f, 0.0f}}) {
         EXPECT_FLOAT_EQ(hill.Evaluate(c.t), c.expected) << "t = " << c.t;
     }
     EXPECT_LT(hill.Evaluate(0.9f), hill.Evaluate(0.6f));

@@ -21,6 +21,8 @@ std::int64_t SteppedFramesBefore(float t, float deltaTime, float duration, bool 
     return horizon;
 }
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 struct ProgressCase {
     float t;
     float deltaTime;
@@ -33,12 +35,12 @@ const ProgressCase kCases[] = {
     {0.0f, 1.0f / 60.0f, 0.25f, 1000},  // a step that sums to exactly 1 or just past it
     {0.37f, 1.0f / 60.0f, 1.7f, 1000},  // from the middle
     {0.0f, 1.0f / 60.0f, 0.3f, 5},      // stopped by the horizon
-    {0.0f, 1.0f / 60.0f, 0.3f, 0},
+    {0.0f, 1.0f / 60.0f, 0.3f, 0},      // no frame may pass
     {1.5f, 1.0f / 60.0f, 0.3f, 100},    // already past the end
     {0.0f, 1.0f / 60.0f, 0.0f, 100},    // no duration: the first step ends it
-    {0.0f, 1.0f / 60.0f, -1.0f, 100},
-    {0.0f, 0.1f, std::numeric_limits<float>::quiet_NaN(), 100},
-    {0.0f, 0.1f, 1e30f, 100},  // a step too small to move the sum
+    {0.0f, 1.0f / 60.0f, -1.0f, 100},   // a negative one too
+    {0.0f, 0.1f, kNaN, 100},            // and one that is no number
+    {0.0f, 0.1f, 1e30f, 100},           // a step too small to move the sum
 };
 
 TEST(ProgressReplayTest, FramesBeforeTheEndMatchTheSteppedFrames) {

@@ -48,10 +48,10 @@ bool MonsterFigureMotion::SeeChange(const Animator& anim) {
     seenChanges_ = anim.StateChanges();
     if (anim.CurrentState() == state_) return false;
     state_ = anim.CurrentState();
-    motion_ = state_ == "hurt"                                   ? Motion::hurt
-              : state_ == "dead"                                 ? Motion::dead
+    motion_ = state_ == "hurt"                                  ? Motion::hurt
+              : state_ == "dead"                                ? Motion::dead
               : !attackState_.empty() && state_ == attackState_ ? Motion::attack
-                                                                 : Motion::none;
+                                                                : Motion::none;
     time_ = 0.0f;
     return true;
 }
