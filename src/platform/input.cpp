@@ -19,34 +19,57 @@ bool TakesTaps(const Node& n) {
     return txt && txt->enabled && txt->raycastTarget;
 }
 
-// `centre` and `scale` are the node's world position and scale.
-bool Contains(const Node& n, Vec3 centre, Vec3 scale, Vec2 p) {
-    float halfW = n.size.x * std::fabs(scale.x) * 0.5f;
-    float halfH = n.size.y * std::fabs(scale.y) * 0.5f;
-    return p.x >= centre.x - halfW && p.x <= centre.x + halfW && p.y >= centre.y - halfH &&
-           p.y <= centre.y + halfH;
+// A node's world position and scale in the plane of the canvas. A tap has no depth, and the x
+// and y of a world transform never depend on z, so the hit test carries these four only.
+struct Place {
+    float x, y, scaleX, scaleY;
+};
+
+// The same step as Node::ApplyLocalTransform, in x and y.
+Place Below(Place parent, const Node& child) {
+    return {parent.x + child.localPosition.x * parent.scaleX,
+            parent.y + child.localPosition.y * parent.scaleY,
+            parent.scaleX * child.localScale.x, parent.scaleY * child.localScale.y};
+}
+
+// Whether the node's rect, placed at `at`, holds the point. Most rects miss on x already, so
+// y is only worked out after that.
+bool Covers(const Node& n, Place at, Vec2 p) {
+    const float halfW = n.size.x * std::fabs(at.scaleX) * 0.5f;
+    if (!(p.x >= at.x - halfW && p.x <= at.x + halfW)) return false;
+    const float halfH = n.size.y * std::fabs(at.scaleY) * 0.5f;
+    return p.y >= at.y - halfH && p.y <= at.y + halfH;
+}
+
+// Covers(n, Below(parent, n), p) for a node tried on its own: most of them miss on x, so the
+// place in y is only worked out for those that do not.
+bool CoversLeaf(const Node& n, Place parent, Vec2 p) {
+    const float x = parent.x + n.localPosition.x * parent.scaleX;
+    const float halfW = n.size.x * std::fabs(parent.scaleX * n.localScale.x) * 0.5f;
+    if (!(p.x >= x - halfW && p.x <= x + halfW)) return false;
+    const float y = parent.y + n.localPosition.y * parent.scaleY;
+    const float halfH = n.size.y * std::fabs(parent.scaleY * n.localScale.y) * 0.5f;
+    return p.y >= y - halfH && p.y <= y + halfH;
 }
 
 // Children draw over their parent and later siblings over earlier ones, so the search runs
-// backwards through the draw order. Children that are inactive or hold nothing that can take
-// taps are passed over unvisited. The world transform is carried down the search, one step
-// per level, as Node::WorldTransform takes it.
-Node* HitIn(Node& n, Vec2 p, Vec3 centre, Vec3 scale) {
-    const auto& children = n.Children();
+// backwards through the draw order. Only the children that hold something able to take taps
+// are visited. The place is carried down the search, one step per level,
+// as Node::WorldTransform takes it. Both tests are free of side effects, so the cheap one
+// that rejects most nodes (the rect) goes first.
+Node* HitIn(Node& n, Vec2 p, Place at) {
+    const auto& children = n.TapChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Node& child = **it;
-        if (!child.ActiveSelf() || child.TapPartsBelow() == 0) continue;
-        Vec3 childCentre = centre, childScale = scale;
-        child.ApplyLocalTransform(childCentre, childScale);
         // A child that is the only part of its subtree able to take taps (a tile) is tried
         // where it stands, without a walk through its children.
         if (child.TapPartsBelow() == 1 && child.MayTakeTaps()) {
-            if (TakesTaps(child) && Contains(child, childCentre, childScale, p)) return &child;
+            if (CoversLeaf(child, at, p) && TakesTaps(child)) return &child;
             continue;
         }
-        if (Node* hit = HitIn(child, p, childCentre, childScale)) return hit;
+        if (Node* hit = HitIn(child, p, Below(at, child))) return hit;
     }
-    return TakesTaps(n) && Contains(n, centre, scale, p) ? &n : nullptr;
+    return Covers(n, at, p) && TakesTaps(n) ? &n : nullptr;
 }
 
 // The button a tap on this node reaches: its own, or the nearest one above it.
@@ -85,7 +108,7 @@ Node* Input::HitTest(Vec2 point) const {
     if (!root_.ActiveInHierarchy() || root_.TapPartsBelow() == 0) return nullptr;
     Vec3 centre, scale;
     root_.WorldTransform(centre, scale);
-    return HitIn(root_, point, centre, scale);
+    return HitIn(root_, point, {centre.x, centre.y, scale.x, scale.y});
 }
 
 void Input::AddBlocker(Node& node) {

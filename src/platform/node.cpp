@@ -42,6 +42,7 @@ bool Node::DestroyChild(Node* child) {
     // Unlink first so that nothing running in the child's destructor sees it in the tree.
     std::unique_ptr<Node> doomed = std::move(*it);
     children_.erase(it);
+    tapChildrenStale_ = true;
     ChangeTapParts(-doomed->TapPartsShown());
     doomed->unlinked_ = true;
     doomed.reset();
@@ -51,6 +52,7 @@ bool Node::DestroyChild(Node* child) {
 void Node::DestroyChildren() {
     std::vector<std::unique_ptr<Node>> doomed;
     doomed.swap(children_);
+    tapChildrenStale_ = true;
     std::ptrdiff_t parts = 0;
     for (const auto& c : doomed) {
         parts += c->TapPartsShown();
@@ -71,9 +73,11 @@ bool Node::SetParent(Node& newParent) {
     if (it == siblings.end()) return false;  // already taken out to be destroyed
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    parent_->tapChildrenStale_ = true;
     parent_->ChangeTapParts(-TapPartsShown());
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    newParent.tapChildrenStale_ = true;
     newParent.ChangeTapParts(TapPartsShown());
     RefreshActiveInHierarchy();
     return true;
@@ -83,6 +87,7 @@ void Node::SetActive(bool active) {
     if (active == active_) return;
     std::ptrdiff_t before = TapPartsShown();
     active_ = active;
+    if (parent_ && (before == 0) != (TapPartsShown() == 0)) parent_->tapChildrenStale_ = true;
     if (parent_ && !unlinked_) parent_->ChangeTapParts(TapPartsShown() - before);
     RefreshActiveInHierarchy();
 }
@@ -108,10 +113,22 @@ void Node::Detach(Behaviour& behaviour) {
 void Node::ChangeTapParts(std::ptrdiff_t delta) {
     if (delta == 0) return;
     for (Node* n = this; n; n = n->parent_) {
-        n->tapPartsBelow_ =
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n->tapPartsBelow_) + delta);
+        const std::size_t before = n->tapPartsBelow_;
+        n->tapPartsBelow_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before) + delta);
+        // Only a count that reaches or leaves zero can change the parent's list.
+        if (n->parent_ && (before == 0) != (n->tapPartsBelow_ == 0)) {
+            n->parent_->tapChildrenStale_ = true;
+        }
         if (!n->active_ || n->unlinked_) break;
     }
+}
+
+void Node::GatherTapChildren() const {
+    tapChildren_.clear();
+    for (const auto& c : children_) {
+        if (c->TapPartsShown() != 0) tapChildren_.push_back(c.get());
+    }
+    tapChildrenStale_ = false;
 }
 
 void Node::SetAsLastSibling() {

@@ -125,6 +125,14 @@ class Node {
     // button, or an enabled image or text with its tap flag, the only parts that can take
     // taps, counting none below an inactive child. The hit test passes over subtrees with none.
     std::size_t TapPartsBelow() const { return tapPartsBelow_; }
+    // The children that hold something able to take taps (active, with a count above zero), in
+    // draw order: the hit test walks these only, so that the many plain or hidden children of
+    // a scene cost it nothing. Gathered again on first use after a child came, went, moved,
+    // switched on or off, or its count reached or left zero.
+    const std::vector<Node*>& TapChildren() const {
+        if (tapChildrenStale_) GatherTapChildren();
+        return tapChildren_;
+    }
     // Counted there itself: it has a button, or an enabled image or text with its tap flag.
     bool MayTakeTaps() const {
         return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
@@ -147,6 +155,7 @@ class Node {
     // Counts this node in again after one of its parts changed.
     friend class TapSwitch;
     void RefreshTapPart();
+    void GatherTapChildren() const;
     // Sets the cached hierarchy activity of this subtree from the parent's, stopping where
     // nothing changes.
     void RefreshActiveInHierarchy();
@@ -168,6 +177,9 @@ class Node {
     Lifetime lifetime_;
     std::size_t tapPartsBelow_ = 0;
     bool countedAsTapPart_ = false;
+    // The children of TapChildren() as last gathered, unless stale.
+    mutable std::vector<Node*> tapChildren_;
+    mutable bool tapChildrenStale_ = false;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
     // while it is torn down no longer counts above it.
     bool unlinked_ = false;
