@@ -28,8 +28,8 @@ struct Place {
 // The same step as Node::ApplyLocalTransform, in x and y.
 Place Below(Place parent, const Node& child) {
     return {parent.x + child.localPosition.x * parent.scaleX,
-            parent.y + child.localPosition.y * parent.scaleY,
-            parent.scaleX * child.localScale.x, parent.scaleY * child.localScale.y};
+            parent.y + child.localPosition.y * parent.scaleY, parent.scaleX * child.localScale.x,
+            parent.scaleY * child.localScale.y};
 }
 
 // Whether the node's rect, placed at `at`, holds the point. Most rects miss on x already, so

@@ -83,8 +83,7 @@ bool Node::SetParent(Node& newParent) {
     return true;
 }
 
-void Node::SetActive(bool active) {
-    if (active == active_) return;
+void Node::ChangeActive(bool active) {
     std::ptrdiff_t before = TapPartsShown();
     active_ = active;
     if (parent_ && (before == 0) != (TapPartsShown() == 0)) parent_->tapChildrenStale_ = true;
@@ -212,13 +211,28 @@ const Node* Node::Find(std::string_view path) const {
     return n;
 }
 
+// Empty names at the top of the chain add nothing, not even a slash. The path is measured
+// first and then written from its end, so that it is made in one piece.
 std::string Node::Path() const {
-    std::vector<const Node*> chain;
-    for (const Node* n = this; n->parent_; n = n->parent_) chain.push_back(n);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!path.empty()) path += '/';
-        path += (*it)->name_;
+    const Node* first = nullptr;  // the top-most node with a name: where the path starts
+    std::size_t names = 0, levels = 0, levelsToFirst = 0;
+    for (const Node* n = this; n->parent_; n = n->parent_) {
+        names += n->name_.size();
+        ++levels;
+        if (!n->name_.empty()) {
+            first = n;
+            levelsToFirst = levels;
+        }
+    }
+    if (!first) return {};
+    std::string path(names + levelsToFirst - 1, '/');
+    std::size_t end = path.size();
+    for (const Node* n = this;; n = n->parent_) {
+        end -= n->name_.size();
+        std::copy(n->name_.begin(), n->name_.end(),
+                  path.begin() + static_cast<std::ptrdiff_t>(end));
+        if (n == first) break;
+        --end;
     }
     return path;
 }

@@ -50,7 +50,10 @@ class Node {
     std::size_t SiblingIndex() const;
 
     bool ActiveSelf() const { return active_; }
-    void SetActive(bool active);
+    // Most calls leave the flag as it is; those cost no call.
+    void SetActive(bool active) {
+        if (active != active_) ChangeActive(active);
+    }
     // Active itself and every ancestor active. Kept up to date as flags and parents change,
     // so the per-frame checks of every behaviour cost no walk up the tree.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -156,6 +159,7 @@ class Node {
     friend class TapSwitch;
     void RefreshTapPart();
     void GatherTapChildren() const;
+    void ChangeActive(bool active);
     // Sets the cached hierarchy activity of this subtree from the parent's, stopping where
     // nothing changes.
     void RefreshActiveInHierarchy();

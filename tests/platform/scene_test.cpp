@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -26,6 +28,33 @@ TEST(NodeTest, PathsFindAndActivity) {
     root.Find("A")->SetActive(false);
     EXPECT_TRUE(c.ActiveSelf());
     EXPECT_FALSE(c.ActiveInHierarchy());
+}
+
+// Unnamed nodes at the top of the chain add nothing, not even a slash; further down an empty
+// name still sits between its slashes.
+TEST(NodeTest, PathsOfUnnamedNodes) {
+    struct Case {
+        std::vector<std::string> names;  // from below the root down
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"A"}, "A"},
+        {{""}, ""},
+        {{"", ""}, ""},
+        {{"", "B"}, "B"},
+        {{"", "", "C"}, "C"},
+        {{"A", "", "C"}, "A//C"},
+        {{"A", "", ""}, "A//"},
+        {{"", "B", ""}, "B/"},
+        {{"Long name", "x"}, "Long name/x"},
+    };
+    for (const Case& c : cases) {
+        Node root("Root");
+        Node* n = &root;
+        for (const std::string& name : c.names) n = &n->AddChild(name);
+        EXPECT_EQ(n->Path(), c.path) << c.path;
+    }
+    EXPECT_EQ(Node("Alone").Path(), "");
 }
 
 TEST(NodeTest, WorldTransformFollowsParents) {
