@@ -123,6 +123,31 @@ TEST_F(TapPruningTest, MovedAndDestroyedSubtreesCountWhereTheyAre) {
     EXPECT_NE(engine.input.HitTest({0, 0}), nullptr);
 }
 
+// Each node keeps the list of its children that hold tap targets: a target that moves leaves
+// the list of its old parent and joins the new one's at the top of the draw order.
+TEST_F(TapPruningTest, MovedTargetIsFoundUnderItsNewParentOnly) {
+    Node& left = AddBox(ui, "Left", {});
+    left.localPosition = {-200, 0, 0};
+    Node& right = AddBox(ui, "Right", {});
+    right.localPosition = {200, 0, 0};
+    Node& under = AddBox(left, "Under", {100, 100});
+    under.AddButton();
+    Node& over = AddBox(left, "Over", {100, 100});
+    over.AddButton();
+    EXPECT_EQ(engine.input.HitTest({-200, 0}), &over);
+    EXPECT_EQ(engine.input.HitTest({200, 0}), nullptr);
+
+    ASSERT_TRUE(over.SetParent(right));
+    EXPECT_EQ(engine.input.HitTest({-200, 0}), &under);
+    EXPECT_EQ(engine.input.HitTest({200, 0}), &over);
+
+    ASSERT_TRUE(over.SetParent(left));
+    EXPECT_EQ(engine.input.HitTest({-200, 0}), &over);
+    EXPECT_EQ(engine.input.HitTest({200, 0}), nullptr);
+    under.SetAsLastSibling();
+    EXPECT_EQ(engine.input.HitTest({-200, 0}), &under);
+}
+
 // Random edits of a small tree, each followed by taps compared with the full search.
 TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
     std::mt19937 rng(7);
@@ -135,7 +160,7 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
     };
     for (int step = 0; step < 3000; ++step) {
         Node* n = pick();
-        switch (std::uniform_int_distribution<int>(0, 8)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
             case 0:
             case 1: {
                 Node& child =
@@ -166,6 +191,28 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
                 break;
             case 6:
                 if (n != &ui) n->SetParent(*pick());
+                break;
+            case 9:
+                // Drawn last among its siblings now, over the ones it was under.
+                n->SetAsLastSibling();
+                break;
+            case 10: {
+                // Mirrored, flattened or grown: the rect follows the scale of every parent.
+                const float scales[] = {-1.0f, 0.0f, 0.5f, 2.0f, 1.0f};
+                n->localScale = {scales[std::uniform_int_distribution<int>(0, 4)(rng)],
+                                 scales[std::uniform_int_distribution<int>(0, 4)(rng)], 1.0f};
+                break;
+            }
+            case 11:
+                if (n != &ui && nodes.size() > 20 && n->ChildCount() > 0) {
+                    std::erase_if(nodes, [&](Node* m) {
+                        for (Node* a = m->Parent(); a; a = a->Parent()) {
+                            if (a == n) return true;
+                        }
+                        return false;
+                    });
+                    n->DestroyChildren();
+                }
                 break;
             case 7:
                 if (n != &ui && n->Parent() && nodes.size() > 20) {
