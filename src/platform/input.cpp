@@ -43,7 +43,7 @@ bool Covers(const Node& n, Place at, Vec2 p) {
 
 // Covers(n, Below(parent, n), p) for a node tried on its own: most of them miss on x, so the
 // place in y is only worked out for those that do not.
-bool CoversLeaf(const Node& n, Place parent, Vec2 p) {
+bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
     const float x = parent.x + n.localPosition.x * parent.scaleX;
     const float halfW = n.size.x * std::fabs(parent.scaleX * n.localScale.x) * 0.5f;
     if (!(p.x >= x - halfW && p.x <= x + halfW)) return false;
@@ -57,13 +57,11 @@ bool CoversLeaf(const Node& n, Place parent, Vec2 p) {
 // are visited. The place is carried down the search, one step per level,
 // as Node::WorldTransform takes it. Both tests are free of side effects, so the cheap one
 // that rejects most nodes (the rect) goes first.
-Node* HitIn(Node& n, Vec2 p, Place at) {
+Node* HitIn(Node& n, const Vec2& p, const Place& at) {
     const auto& children = n.TapChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Node& child = **it;
-        // A child that is the only part of its subtree able to take taps (a tile) is tried
-        // where it stands, without a walk through its children.
-        if (child.TapPartsBelow() == 1 && child.MayTakeTaps()) {
+        if (child.LoneTapPart()) {
             if (CoversLeaf(child, at, p) && TakesTaps(child)) return &child;
             continue;
         }

@@ -136,6 +136,9 @@ class Node {
         if (tapChildrenStale_) GatherTapChildren();
         return tapChildren_;
     }
+    // The node itself is the only part of its subtree able to take taps (a tile): the hit
+    // test tries it where it stands, without a look at its children.
+    bool LoneTapPart() const { return tapPartsBelow_ == 1 && countedAsTapPart_; }
     // Counted there itself: it has a button, or an enabled image or text with its tap flag.
     bool MayTakeTaps() const {
         return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
