@@ -54,9 +54,9 @@ bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
 
 // Children draw over their parent and later siblings over earlier ones, so the search runs
 // backwards through the draw order. Only the children that hold something able to take taps
-// are visited. The place is carried down the search, one step per level,
-// as Node::WorldTransform takes it. Both tests are free of side effects, so the cheap one
-// that rejects most nodes (the rect) goes first.
+// are visited. The place is carried down the search, one step per level, as
+// Node::WorldTransform takes it. Both tests are free of side effects, so the cheap one that
+// rejects most nodes (the rect) goes first.
 Node* HitIn(Node& n, const Vec2& p, const Place& at) {
     const auto& children = n.TapChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

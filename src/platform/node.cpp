@@ -86,6 +86,7 @@ bool Node::SetParent(Node& newParent) {
 void Node::ChangeActive(bool active) {
     std::ptrdiff_t before = TapPartsShown();
     active_ = active;
+    // Showing or hiding its tap parts puts it on or takes it off its parent's list.
     if (parent_ && (before == 0) != (TapPartsShown() == 0)) parent_->tapChildrenStale_ = true;
     if (parent_ && !unlinked_) parent_->ChangeTapParts(TapPartsShown() - before);
     RefreshActiveInHierarchy();

@@ -137,7 +137,8 @@ class Node {
         return tapChildren_;
     }
     // The node itself is the only part of its subtree able to take taps (a tile): the hit
-    // test tries it where it stands, without a look at its children.
+    // test tries it where it stands, without a look at its children. Its own count follows
+    // MayTakeTaps() through every change of a part.
     bool LoneTapPart() const { return tapPartsBelow_ == 1 && countedAsTapPart_; }
     // Counted there itself: it has a button, or an enabled image or text with its tap flag.
     bool MayTakeTaps() const {
@@ -184,7 +185,8 @@ class Node {
     Lifetime lifetime_;
     std::size_t tapPartsBelow_ = 0;
     bool countedAsTapPart_ = false;
-    // The children of TapChildren() as last gathered, unless stale.
+    // The children of TapChildren() as last gathered, unless stale; a new node has no
+    // children, so its empty list is right.
     mutable std::vector<Node*> tapChildren_;
     mutable bool tapChildrenStale_ = false;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
