@@ -227,6 +227,13 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
                 }
                 break;
         }
+        for (const Node* m : nodes) {
+            std::vector<Node*> holding;
+            for (const auto& c : m->Children()) {
+                if (c->ActiveSelf() && c->TapPartsBelow() > 0) holding.push_back(c.get());
+            }
+            ASSERT_EQ(m->TapChildren(), holding) << "step " << step << " " << m->Name();
+        }
         for (int tap = 0; tap < 4; ++tap) {
             Vec2 p{coord(), coord()};
             ASSERT_EQ(engine.input.HitTest(p), HitReference(engine.Root(), p))
