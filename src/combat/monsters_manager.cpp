@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/content.h"
 #include "core/globals.h"
@@ -85,6 +86,7 @@ MonsterInstance& MonstersManager::CreateMonsterInstance(const Monster& _template
 MonsterInstance& MonstersManager::GetMonsterInstance(const Monster& _template) {
     for (MonsterInstance& m : monsters) {
         if (m.monsterIndex == _template.monsterIndex && !m.assigned) {
+            m.handedOut = true;
             RewindFigure(m);
             return m;
         }
@@ -95,11 +97,14 @@ MonsterInstance& MonstersManager::GetMonsterInstance(const Monster& _template) {
 void MonstersManager::ResetMonsters() {
     for (MonsterInstance& m : monsters) {
         m.assigned = false;
-        if (Node* figure = m.figure.get()) {
-            Rewind(*figure);
-            TintWhite(*figure);
-            figure->SetActive(false);
-        }
+        const bool handedOut = std::exchange(m.handedOut, false);
+        Node* figure = m.figure.get();
+        // A figure left at rest by the last reset and handed to no tile since is still rewound,
+        // white and hidden; one shown by any other way is reset all the same.
+        if (figure == nullptr || (!handedOut && !figure->ActiveSelf())) continue;
+        Rewind(*figure);
+        TintWhite(*figure);
+        figure->SetActive(false);
     }
     for (const NodeRef* ref :
          {&specialOfferCharacter, &wizardCharacter, &spriteWatchAdCharacter, &questCharacter}) {

@@ -22,10 +22,14 @@ int DigitsValue(std::string_view s) {
     return v;
 }
 
+// The digits go straight into the text: a save writes every block of its array, so building
+// a string per block would cost more than the whole encoding.
 void AppendPadded(std::string& out, int value, std::size_t width) {
-    const std::string digits = std::to_string(value);
-    if (digits.size() < width) out.append(width - digits.size(), '0');
-    out += digits;
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    const std::size_t count = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    if (count < width) out.append(width - count, '0');
+    out.append(digits, count);
 }
 
 }  // namespace
