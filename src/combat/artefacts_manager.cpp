@@ -2,6 +2,7 @@
 #include "combat/artefacts_manager.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "combat/fight_manager.h"
@@ -236,21 +237,24 @@ void ArtefactsManager::RefreshArtefactsStates() {
 }
 
 void ArtefactsManager::FireArtefactsWithPower(ArtefactPower _power, MonsterLocation* _monster) {
-    // Asked several times per blow: the power, compared first, rules most slots out at once.
+    // Asked several times per blow and mostly in vain: the slots are read once, and without an
+    // equipped artefact of the power nothing further is done (and nothing drawn).
+    artefactsToFire = {};
     const PlayerStats& ps = Globals::playerStats;
     const int hero = ps.selectedChar;
-    const bool heroOk = hero >= 1 && hero <= NumberOfHeroes;
-    const PerHero<std::uint8_t>* fields[4] = {&ps.equippedArtefact1, &ps.equippedArtefact2,
-                                              &ps.equippedArtefact3, &ps.equippedArtefact4};
+    if (hero < 1 || hero > NumberOfHeroes) return;
+    const std::size_t h = static_cast<std::size_t>(hero) - 1;
+    const std::uint8_t equipped[4] = {ps.equippedArtefact1[h], ps.equippedArtefact2[h],
+                                      ps.equippedArtefact3[h], ps.equippedArtefact4[h]};
+    bool any = false;
     for (std::size_t i = 0; i < artefactsToFire.size(); ++i) {
-        const Artefact* a = nullptr;
-        if (heroOk) {
-            const int equipped = (*fields[i])[static_cast<std::size_t>(hero) - 1];
-            if (equipped != 0) a = FindArtefactByIndex(equipped);
-            if (a != nullptr && (a->artefactPower != _power || !a->unlocked())) a = nullptr;
-        }
+        if (equipped[i] == 0) continue;
+        const Artefact* a = FindArtefactByIndex(equipped[i]);
+        if (a == nullptr || a->artefactPower != _power || !a->unlocked()) continue;
         artefactsToFire[i] = a;
+        any = true;
     }
+    if (!any) return;
     for (std::size_t i = 0; i < artefactsToFire.size(); ++i) {
         const Artefact* a = artefactsToFire[i];
         if (a == nullptr) continue;
