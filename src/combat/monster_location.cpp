@@ -140,6 +140,9 @@ void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _
 
 void MonsterLocation::ShowFigure(bool mirrored) {
     if (monster == nullptr) return;
+    // A slot may still hold its monster after the pool was reset (the way out of the
+    // dungeon): a figure shown again must go back to rest with the next reset.
+    monster->handedOut = true;
     Node* figure = monster->figure.get();
     if (figure == nullptr) return;
     const float x = std::fabs(figure->localScale.x);
@@ -160,7 +163,10 @@ void MonsterLocation::ShowMonster() {
 void MonsterLocation::ShowMonstersShadow(bool _show) {
     SetActive(statsRoot, !_show);
     if (_show) SetActive(root, true);
-    if (monster != nullptr) SetActive(monster->figure, true);
+    if (monster != nullptr) {
+        monster->handedOut = true;  // shown: back to rest with the pool's next reset
+        SetActive(monster->figure, true);
+    }
 }
 
 void MonsterLocation::ShowSpecialEncounter(const SpecialEncounter& _specilEncounter) {

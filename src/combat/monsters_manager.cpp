@@ -97,11 +97,11 @@ MonsterInstance& MonstersManager::GetMonsterInstance(const Monster& _template) {
 void MonstersManager::ResetMonsters() {
     for (MonsterInstance& m : monsters) {
         m.assigned = false;
-        const bool handedOut = std::exchange(m.handedOut, false);
+        // A figure left at rest by the last reset and neither handed to a tile nor shown since
+        // is still rewound, white and hidden.
+        if (!std::exchange(m.handedOut, false)) continue;
         Node* figure = m.figure.get();
-        // A figure left at rest by the last reset and handed to no tile since is still rewound,
-        // white and hidden; one shown by any other way is reset all the same.
-        if (figure == nullptr || (!handedOut && !figure->ActiveSelf())) continue;
+        if (figure == nullptr) continue;
         Rewind(*figure);
         TintWhite(*figure);
         figure->SetActive(false);

@@ -22,8 +22,9 @@ struct Treasure;
 // A pooled copy of a template with the figure that stands on a tile.
 struct MonsterInstance : Monster {
     NodeRef figure;  // node with the animator ("idle", triggers "hurt1" and "dead")
-    // Made or handed to a tile since the pool was last reset: only such a figure can have left
-    // its rest pose, so the reset of a floor leaves the others (most of the pool) alone.
+    // Made, handed to a tile or shown since the pool was last reset: only such a figure can
+    // have left its rest pose, so the reset of a floor leaves the others (most of the pool)
+    // alone. Whatever puts the figure on screen sets it.
     bool handedOut = true;
 };
 

@@ -170,6 +170,30 @@ TEST_F(MonsterLocationTest, FloorResetBringsEveryFigureBackToRest) {
     EXPECT_EQ(picture.image()->color, Color::White());
 }
 
+// The reset passes over figures that have stayed at rest since the last one; a slot that still
+// holds its monster after a reset (the way out of the dungeon) can show it again.
+TEST_F(MonsterLocationTest, FigureShownAfterAPoolResetGoesBackToRestWithTheNext) {
+    PlaceMonster(50, 1);
+    MonsterInstance* held = slot().monster;
+    ASSERT_NE(held, nullptr);
+    Node& figure = *held->figure.get();
+    monsters->ResetMonsters();
+    ASSERT_FALSE(figure.ActiveSelf());
+
+    for (const bool shadow : {false, true}) {
+        if (shadow) {
+            slot().ShowMonstersShadow(true);
+        } else {
+            slot().ShowMonster();
+        }
+        ASSERT_TRUE(figure.ActiveSelf());
+        ASSERT_TRUE(figure.animator()->SetTrigger("dead"));
+        monsters->ResetMonsters();
+        EXPECT_FALSE(figure.ActiveSelf()) << "shadow " << shadow;
+        EXPECT_EQ(figure.animator()->CurrentState(), "idle") << "shadow " << shadow;
+    }
+}
+
 TEST_F(MonsterLocationTest, SwungBlowLandsAfterTheSwingAndEndsAfterTheFollowThrough) {
     PlaceMonster(50, 1);
     Globals::actualPlayersStrength = 5;
