@@ -161,13 +161,7 @@ void ArtefactsManager::SetAddedStrengthToPlayer(int value) {
     }
 }
 
-const Artefact* ArtefactsManager::FindArtefactByIndex(int _index) const {
-    // Indices are unique (the content loader refuses duplicates) and the list is normally in
-    // index order, so the entry's own place is tried before the walk.
-    if (_index >= 1 && static_cast<std::size_t>(_index) <= artefacts.size()) {
-        const Artefact& placed = artefacts[static_cast<std::size_t>(_index) - 1];
-        if (placed.index == _index) return &placed;
-    }
+const Artefact* ArtefactsManager::FindArtefactByWalk(int _index) const {
     for (const Artefact& a : artefacts) {
         if (a.index == _index) return &a;
     }

@@ -4,6 +4,7 @@
 // seeing eye); draws their bolts and flies Loki's spark.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "combat/artefact.h"
@@ -100,7 +101,15 @@ class ArtefactsManager final : public Behaviour {
     void FireArtefactsWithPower(ArtefactPower _power, MonsterLocation* _monster);
     const Artefact* DoIHaveArfetact(ArtefactPower _artefactType) const;
     const Artefact* DetermineArtefactInSlot(int _equippedArtefact, ArtefactPower _power) const;
-    const Artefact* FindArtefactByIndex(int _index) const;
+    // Asked several times per blow: the entry's own place (the list is normally in index
+    // order) is tried here, the walk only when it holds another index.
+    const Artefact* FindArtefactByIndex(int _index) const {
+        if (_index >= 1 && static_cast<std::size_t>(_index) <= artefacts.size()) {
+            const Artefact& placed = artefacts[static_cast<std::size_t>(_index) - 1];
+            if (placed.index == _index) return &placed;
+        }
+        return FindArtefactByWalk(_index);
+    }
     Artefact* FindArtefactByIndex(int _index);
     // The selected hero's unlocked artefact in slot 1 to 4, whatever its power.
     const Artefact* ArtefactInSlot(int _slot) const;
@@ -122,6 +131,8 @@ class ArtefactsManager final : public Behaviour {
     void StartLoki(MonsterLocation& monster);
     void DelayedText(const MonsterLocation& monster, const char* text);
     void PlayBolts();
+    // Indices are unique (the content loader refuses duplicates): the first match.
+    const Artefact* FindArtefactByWalk(int _index) const;
 
     NodeRef boltFrom_;
     NodeRef boltTo_;
