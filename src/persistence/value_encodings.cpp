@@ -22,26 +22,35 @@ int DigitsValue(std::string_view s) {
     return v;
 }
 
-// The digits go straight into the text: a save writes every block of its array, so building
-// a string per block would cost more than the whole encoding.
-void AppendPadded(std::string& out, int value, std::size_t width) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    const std::size_t count = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
-    if (count < width) out.append(width - count, '0');
-    out.append(digits, count);
+// The largest value of each kind of block has room in it.
+constexpr bool FitsBlock(unsigned long long highest, std::size_t width) {
+    unsigned long long limit = 1;
+    for (std::size_t i = 0; i < width; ++i) limit *= 10;
+    return highest < limit;
+}
+static_assert(FitsBlock(indexedBlockMax, indexedBlockWidth));
+static_assert(FitsBlock(255, byteBlockWidth));
+
+// A block is its value's digits behind leading zeros; the text starts as all zeros and the
+// digits are written into the end of each block. The callers keep every value within its
+// block's width, so no digit is lost.
+void WriteBlock(std::string& out, std::size_t blockEnd, unsigned value) {
+    std::size_t at = blockEnd;
+    while (value != 0) {
+        out[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
 }
 
 }  // namespace
 
 std::string EncodeIndexedArray(int highestIndex, const std::vector<int>& values) {
-    std::string out;
-    if (highestIndex <= 0) return out;
-    out.reserve(static_cast<std::size_t>(highestIndex) * indexedBlockWidth);
-    for (int k = 0; k < highestIndex; ++k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        const int v = i < values.size() ? std::clamp(values[i], 0, indexedBlockMax) : 0;
-        AppendPadded(out, v, indexedBlockWidth);
+    if (highestIndex <= 0) return {};
+    const std::size_t blocks = static_cast<std::size_t>(highestIndex);
+    std::string out(blocks * indexedBlockWidth, '0');
+    for (std::size_t i = 0; i < blocks && i < values.size(); ++i) {
+        const int v = std::clamp(values[i], 0, indexedBlockMax);
+        WriteBlock(out, (i + 1) * indexedBlockWidth, static_cast<unsigned>(v));
     }
     return out;
 }
@@ -64,9 +73,10 @@ std::vector<int> DecodeIndexedArray(std::string_view text, int highestIndex,
 }
 
 std::string EncodeByteArray(const std::vector<std::uint8_t>& values) {
-    std::string out;
-    out.reserve(values.size() * byteBlockWidth);
-    for (const std::uint8_t v : values) AppendPadded(out, v, byteBlockWidth);
+    std::string out(values.size() * byteBlockWidth, '0');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        WriteBlock(out, (i + 1) * byteBlockWidth, values[i]);
+    }
     return out;
 }
 
