@@ -9,6 +9,7 @@
 #include "combat/monsters_manager.h"
 #include "core/globals.h"
 #include "dungeon/area.h"
+#include "dungeon/area_picks.h"
 #include "dungeon/in_game_menu.h"
 #include "dungeon/location_info.h"
 #include "dungeon/treasure_markers.h"
@@ -174,8 +175,10 @@ void AreaManager::PlayDungeon() {
     GenerateLocationsTypeDungeon(0, totalRows, area->weightNothing, area->weightMonster,
                                  area->weightTreasure, area->weightSpecEncounter, area->weightSpell,
                                  true);
+    // Every tile draws a floor and a covered picture: the lists are weighed once per floor.
+    const FloorPictures pictures(*area, TileSetOf(Globals::actualDungeon));
     for (auto& line : hexaTiles) {
-        for (auto& tile : line) tile->Generate(*area, true);
+        for (auto& tile : line) tile->Generate(*area, pictures, true);
     }
     EvaluateSelectedLocation(*entryLocation_);
     EvaluateSelectedLocation(*entryLocation_);

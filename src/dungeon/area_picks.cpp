@@ -157,6 +157,41 @@ const std::string* AreaPicks::PickSprite(int _arrayIndex, const Area& _area,
     return &season[static_cast<std::size_t>(_arrayIndex)].locationSprite;
 }
 
+namespace {
+
+// The list PickDungeonSprite and PickSprite take for a weighted pick.
+const std::vector<Area::LocationConfig>& DungeonList(const Area& area, bool hiddenOrFloor,
+                                                     const TileSet* tileSet) {
+    if (tileSet != nullptr) return hiddenOrFloor ? tileSet->TilesHidden : tileSet->TilesFloor;
+    return hiddenOrFloor ? SeasonList(area) : area.basicSpritesDungeon;
+}
+
+}  // namespace
+
+FloorPictures::FloorPictures(const Area& area, const TileSet* tileSet)
+    : floor_(DungeonList(area, false, tileSet)), covered_(DungeonList(area, true, tileSet)) {}
+
+FloorPictures::Table::Table(const std::vector<Area::LocationConfig>& list) : list_(&list) {
+    // The same sums as WeightedPick: negative weights count as nothing, the bound is capped.
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].weight <= 0) continue;
+        total += list[i].weight;
+        running_.push_back(total);
+        entry_.push_back(i);
+    }
+    sum_ = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+const std::string* FloorPictures::Table::Pick() const {
+    if (sum_ <= 0) return nullptr;
+    const int a = Random::Cosmetic().Range(0, sum_);
+    for (std::size_t k = 0; k < running_.size(); ++k) {
+        if (a < running_[k]) return &(*list_)[entry_[k]].locationSprite;
+    }
+    return nullptr;
+}
+
 const std::string* AreaPicks::PickDungeonSprite(
     int _arrayIndex, const Area& _area, const std::vector<Area::LocationConfig>* _spriteArray,
     bool _hiddenOrFloor, const TileSet* _tileSet) {

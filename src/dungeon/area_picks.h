@@ -2,6 +2,8 @@
 // The weighted picks of an Area that every random choice of content uses: sum the weights,
 // draw one whole number below the sum from the rules stream, take the first entry whose running
 // sum passes it. An empty list or a total weight of 0 has no valid draw and gives none.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +65,35 @@ class AreaPicks {
     static const std::string* PickDungeonSprite(
         int _arrayIndex, const Area& _area, const std::vector<Area::LocationConfig>* _spriteArray,
         bool _hiddenOrFloor, const TileSet* _tileSet);
+};
+
+// The two picture lists of one floor roll, the floor pictures and the covered ones (of the
+// dungeon's tile set, else of the area and its season), with their weights summed once: every
+// tile of the floor draws from both. It points into the area and the tile set, so it lives only
+// for the roll.
+class FloorPictures {
+  public:
+    FloorPictures(const Area& area, const TileSet* tileSet);
+    // The picks of PickDungeonSprite(-1, area, &area.basicSpritesDungeon, false, tileSet) and
+    // of PickDungeonSprite(-1, area, nullptr, true, tileSet): the same pictures from the same
+    // draws.
+    const std::string* Floor() const { return floor_.Pick(); }
+    const std::string* Covered() const { return covered_.Pick(); }
+
+  private:
+    class Table {
+      public:
+        explicit Table(const std::vector<Area::LocationConfig>& list);
+        const std::string* Pick() const;
+
+      private:
+        const std::vector<Area::LocationConfig>* list_;
+        std::vector<std::int64_t> running_;  // the running sum after each weighing entry
+        std::vector<std::size_t> entry_;     // that entry's place in the list
+        int sum_ = 0;                        // the draw's bound; 0: nothing to draw
+    };
+    Table floor_;
+    Table covered_;
 };
 
 }  // namespace ashgrove

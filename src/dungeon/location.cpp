@@ -309,14 +309,13 @@ void Location::LocationClicked() {
     area->EvaluateSelectedLocation(*this);
 }
 
-void Location::Generate(const Area& _area, bool _dungeon) {
+void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon) {
     (void)_dungeon;
     AreaManager* manager = AreaManager::instance;
     const TileSet* tileSet =
         manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
     auto floorPicture = [&]() -> const std::string& {
-        const std::string* picked =
-            AreaPicks::PickDungeonSprite(-1, _area, &_area.basicSpritesDungeon, false, tileSet);
+        const std::string* picked = _pictures.Floor();
         return picked != nullptr ? *picked : NoPicture();
     };
     state = State::hidden;
@@ -351,7 +350,7 @@ void Location::Generate(const Area& _area, bool _dungeon) {
             locationSprite = floorPicture();
             break;
     }
-    const std::string* covered = AreaPicks::PickDungeonSprite(-1, _area, nullptr, true, tileSet);
+    const std::string* covered = _pictures.Covered();
     SetLocationSprite(covered != nullptr ? covered : &NoPicture(), true, true);
 }
 

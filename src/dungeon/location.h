@@ -13,6 +13,7 @@ namespace ashgrove {
 
 class Engine;
 struct Area;
+class FloorPictures;
 struct LocationItems;
 struct SpecialEncounter;
 struct Spell;
@@ -100,8 +101,8 @@ class Location {
     // A null sprite keeps the current picture.
     void SetLocationSprite(const std::string* _sprite, bool _enable, bool _faded);
 
-    // Per-tile finishing after the content roll.
-    void Generate(const Area& _area, bool _dungeon);
+    // Per-tile finishing after the content roll; the pictures come from the floor's lists.
+    void Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon);
     // False (and the tile left `nothing`) when no marker was free or nothing could be picked.
     bool CreateTreasure(bool _chest, bool _crate, bool _boss);
     bool CreateSpell();

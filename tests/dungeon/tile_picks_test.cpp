@@ -65,6 +65,35 @@ TEST_F(DungeonTest, DungeonPickByReferenceTakesTheTileSetsListOverTheGivenOne) {
     }
 }
 
+// A floor weighs its picture lists once; its tiles' picks must stay those of the list picks.
+TEST_F(DungeonTest, FloorPicturesPickAsTheListPicksFromTheSameDraws) {
+    TileSet set;
+    set.TilesHidden = {{"hidden_a", 1}, {"skipped", 0}, {"hidden_b", 3}, {"negative", -4}};
+    set.TilesFloor = {{"floor_a", 2}, {"floor_b", 5}};
+    TileSet empty;
+    area.basicSpritesDungeon.push_back({"weightless", 0});
+    area.basicSpritesDungeon.push_back({"heavy", 7});
+    const TileSet* const tileSets[] = {nullptr, &set, &empty};
+    for (const TileSet* tileSet : tileSets) {
+        std::vector<const std::string*> expected;
+        Random::SeedAll(9);
+        for (int i = 0; i < 40; ++i) {
+            expected.push_back(
+                AreaPicks::PickDungeonSprite(-1, area, &area.basicSpritesDungeon, false, tileSet));
+            expected.push_back(AreaPicks::PickDungeonSprite(-1, area, nullptr, true, tileSet));
+        }
+        const auto draws = Random::Cosmetic().Draws();
+
+        Random::SeedAll(9);
+        const FloorPictures pictures(area, tileSet);
+        for (std::size_t k = 0; k < expected.size(); k += 2) {
+            EXPECT_EQ(pictures.Floor(), expected[k]) << k;
+            EXPECT_EQ(pictures.Covered(), expected[k + 1]) << k;
+        }
+        EXPECT_EQ(Random::Cosmetic().Draws(), draws);
+    }
+}
+
 TEST_F(DungeonTest, TapHandlerGoesWithItsTileButNotWithAnotherTilesHandler) {
     Node& node = engine.Root().AddChild("SpareTile");
     node.AddChild("Foreground");
