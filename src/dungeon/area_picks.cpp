@@ -173,12 +173,12 @@ FloorPictures::FloorPictures(const Area& area, const TileSet* tileSet)
 
 FloorPictures::Table::Table(const std::vector<Area::LocationConfig>& list) : list_(&list) {
     // The same sums as WeightedPick: negative weights count as nothing, the bound is capped.
+    steps_.reserve(list.size());
     std::int64_t total = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].weight <= 0) continue;
         total += list[i].weight;
-        running_.push_back(total);
-        entry_.push_back(i);
+        steps_.push_back({total, i});
     }
     sum_ = total > INT_MAX ? INT_MAX : static_cast<int>(total);
 }
@@ -186,8 +186,8 @@ FloorPictures::Table::Table(const std::vector<Area::LocationConfig>& list) : lis
 const std::string* FloorPictures::Table::Pick() const {
     if (sum_ <= 0) return nullptr;
     const int a = Random::Cosmetic().Range(0, sum_);
-    for (std::size_t k = 0; k < running_.size(); ++k) {
-        if (a < running_[k]) return &(*list_)[entry_[k]].locationSprite;
+    for (const Step& step : steps_) {
+        if (a < step.running) return &(*list_)[step.entry].locationSprite;
     }
     return nullptr;
 }

@@ -87,10 +87,13 @@ class FloorPictures {
         const std::string* Pick() const;
 
       private:
+        struct Step {
+            std::int64_t running;  // the running sum after a weighing entry
+            std::size_t entry;     // that entry's place in the list
+        };
         const std::vector<Area::LocationConfig>* list_;
-        std::vector<std::int64_t> running_;  // the running sum after each weighing entry
-        std::vector<std::size_t> entry_;     // that entry's place in the list
-        int sum_ = 0;                        // the draw's bound; 0: nothing to draw
+        std::vector<Step> steps_;
+        int sum_ = 0;  // the draw's bound; 0: nothing to draw
     };
     Table floor_;
     Table covered_;
