@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "combat/artefact_seams.h"
 #include "combat/fight_manager.h"
@@ -249,16 +250,23 @@ void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
 }
 
 void MonsterLocation::SetRedText() {
+    Node* n = redText.get();
+    if (n == nullptr) return;
+    Text& text = TextOf(*n);
+    // Most writes clear the line (every floor's reset, every new monster): nothing is built.
+    if (!poisoned_ && stunnedFor_ <= 1) {
+        text.text.clear();
+        n->SetActive(false);
+        return;
+    }
     std::string line;
     if (poisoned_) line = poisonedText;
     if (stunnedFor_ > 1) {
         if (!line.empty()) line += "\n";
         line += std::string(stunnedText) + " " + std::to_string(stunnedFor_ - 1);
     }
-    if (Node* n = redText.get()) {
-        TextOf(*n).text = line;
-        n->SetActive(!line.empty());
-    }
+    text.text = std::move(line);
+    n->SetActive(true);
 }
 
 int MonsterLocation::HitDamage(bool _useArtefacts, float _percentOfMonsterHP) const {
