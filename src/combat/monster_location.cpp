@@ -113,7 +113,8 @@ void MonsterLocation::SetPoisoned(bool value) {
     SetRedText();
 }
 
-void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _boss) {
+void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _boss,
+                                  const MonsterPicks* _picks) {
     location = &_location;
     holdsKey = false;
     boss = _boss;
@@ -121,7 +122,9 @@ void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _
     MonstersManager* pool = MonstersManager::instance;
     if (pool == nullptr) return;
     const Monster* tmpl =
-        AreaPicks::FindMonsterTemplate(pool->monsterTemplates, Globals::ActualTileSet, true);
+        _picks != nullptr
+            ? _picks->Pick()
+            : AreaPicks::FindMonsterTemplate(pool->monsterTemplates, Globals::ActualTileSet, true);
     if (tmpl == nullptr) return;
     monster = &pool->GetMonsterInstance(*tmpl);
     MoveToTile(monster->figure, location, kFigureDropY);

@@ -13,6 +13,7 @@ namespace ashgrove {
 class Engine;
 class Location;
 struct MonsterInstance;
+class MonsterPicks;
 struct SpecialEncounter;
 
 // Runs when a blow, a hit step or a spell's damage has finished; chains the steps of a fight.
@@ -53,9 +54,11 @@ class MonsterLocation {
     bool poisoned() const { return poisoned_; }
     void SetPoisoned(bool value);
 
-    // Places a new monster: the pick, then strength, HP and initiative, each drawing in turn.
-    // `_dungeon` (a dungeon floor) does not enter the values.
-    void InitForGame(Location& _location, bool _dungeon, bool _boss);
+    // Places a new monster: the pick (from the floor roll's `_picks` when given), then
+    // strength, HP and initiative, each drawing in turn. `_dungeon` (a dungeon floor) does not
+    // enter the values.
+    void InitForGame(Location& _location, bool _dungeon, bool _boss,
+                     const MonsterPicks* _picks = nullptr);
     // The tile was uncovered: figure shown (mirrored off column 0), neighbours locked.
     void ShowMonster();
     // The seeing eye: the figure of a monster on a still covered tile.

@@ -203,9 +203,9 @@ void AreaManager::PlaceEntryAndStairs() {
     stairsOrChestLocation->contains = Location::Contains::stairsOrChest;
 }
 
-void AreaManager::MakeMonster(Location& tile, bool _dungeon) {
+void AreaManager::MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks) {
     tile.contains = Location::Contains::monster;
-    tile.monsterLocation.InitForGame(tile, _dungeon, false);
+    tile.monsterLocation.InitForGame(tile, _dungeon, false, picks);
     ++monstersInDungeon;
 }
 
@@ -218,6 +218,12 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
     const int E = weightSpecialEncounter, S = weightSpell;
     const bool adReady = slots.isAdReady && slots.isAdReady();
     int impCounter = adReady ? 0 : 100;
+    // Every monster of the roll picks its template: the templates are weighed once.
+    std::optional<MonsterPicks> picks;
+    if (MonstersManager::instance != nullptr) {
+        picks.emplace(MonstersManager::instance->monsterTemplates, Globals::ActualTileSet);
+    }
+    const MonsterPicks* monsterPicks = picks ? &*picks : nullptr;
     int encounterCounter = 0;
     const int total = N + M + T + E + S;
     for (int r = startRow; r < endRow; ++r) {
@@ -233,7 +239,7 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
             if (b > N + M + E + S) {
                 tile->contains = Location::Contains::treasure;
             } else if (b > N + E + S) {
-                MakeMonster(*tile, _dungeon);
+                MakeMonster(*tile, _dungeon, monsterPicks);
             } else if (b > N + E) {
                 tile->contains = Location::Contains::spell;
             } else if (b > N) {
@@ -249,11 +255,12 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
             }
         }
     }
-    ForceMonster(startRow, endRow, _dungeon);
+    ForceMonster(startRow, endRow, _dungeon, monsterPicks);
     ChooseKeyHolder(startRow, endRow);
 }
 
-void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon) {
+void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon,
+                               const MonsterPicks* picks) {
     if (endRow <= startRow || tileColumns <= 0) return;
     auto& rng = Random::Rules();
     int n = 99;
@@ -270,7 +277,7 @@ void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon) {
                                 tile->contains == Location::Contains::stairsOrChest);
         if (tile != nullptr && tile->type == Location::Type::active && !keyTile &&
             (n < 0 || tile->contains == Location::Contains::nothing)) {
-            MakeMonster(*tile, _dungeon);
+            MakeMonster(*tile, _dungeon, picks);
         }
         --n;
     }

@@ -18,6 +18,7 @@ namespace ashgrove {
 class Engine;
 class Fader;
 class MonsterLocation;
+class MonsterPicks;
 struct Area;
 struct Artefact;
 struct Monster;
@@ -159,8 +160,8 @@ class AreaManager {
 
   private:
     void PlaceEntryAndStairs();
-    void MakeMonster(Location& tile, bool _dungeon);
-    void ForceMonster(int startRow, int endRow, bool _dungeon);
+    void MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks);
+    void ForceMonster(int startRow, int endRow, bool _dungeon, const MonsterPicks* picks);
     void ChooseKeyHolder(int startRow, int endRow);
     void ResetRunObjects();
     void SetKeyHolderShown(bool shown);

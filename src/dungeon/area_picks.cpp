@@ -120,6 +120,32 @@ const Monster* AreaPicks::FindMonsterTemplate(const std::vector<Monster>& _base,
     return _base.empty() ? nullptr : &_base.front();
 }
 
+MonsterPicks::MonsterPicks(const std::vector<Monster>& base, const TileSet* tileSet)
+    : fallback_(base.empty() ? nullptr : &base.front()) {
+    // The same eligible templates, in the same order, and the same sums as FindMonsterTemplate.
+    std::int64_t total = 0;
+    auto add = [&](const std::vector<Monster>& list) {
+        for (const Monster& m : list) {
+            if (m.minDungeon > Globals::actualDungeon || m.weight <= 0) continue;
+            total += m.weight;
+            steps_.push_back({total, &m});
+        }
+    };
+    steps_.reserve(base.size() + (tileSet != nullptr ? tileSet->MonsterTemplates.size() : 0));
+    add(base);
+    if (tileSet != nullptr) add(tileSet->MonsterTemplates);
+    sum_ = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+const Monster* MonsterPicks::Pick() const {
+    if (sum_ <= 0) return fallback_;
+    const int a = Random::Rules().Range(0, sum_);
+    for (const Step& step : steps_) {
+        if (a < step.running) return step.monster;
+    }
+    return fallback_;
+}
+
 MonsterInstance* AreaPicks::FindMonsterByWeight(bool _dungeon, bool _boss, bool _inclTileSets) {
     (void)_dungeon;
     (void)_boss;

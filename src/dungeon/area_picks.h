@@ -99,4 +99,23 @@ class FloorPictures {
     Table covered_;
 };
 
+// The monster templates one floor roll may place (the base templates from their dungeon on,
+// then the tile set's), weighed once: each monster of the roll is picked from them with the very
+// draw of FindMonsterTemplate(base, tileSet, true). It points into the templates, so it lives
+// only for the roll.
+class MonsterPicks {
+  public:
+    MonsterPicks(const std::vector<Monster>& base, const TileSet* tileSet);
+    const Monster* Pick() const;
+
+  private:
+    struct Step {
+        std::int64_t running;  // the running sum after a weighing template
+        const Monster* monster;
+    };
+    std::vector<Step> steps_;
+    int sum_ = 0;                         // the draw's bound; 0: nothing to draw
+    const Monster* fallback_ = nullptr;  // the first base template, when none weighs anything
+};
+
 }  // namespace ashgrove

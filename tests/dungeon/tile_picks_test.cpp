@@ -94,6 +94,45 @@ TEST_F(DungeonTest, FloorPicturesPickAsTheListPicksFromTheSameDraws) {
     }
 }
 
+// A floor weighs its monster templates once; its monsters must be those of the template pick.
+TEST_F(DungeonTest, MonsterPicksPickAsTheTemplatePickFromTheSameDraws) {
+    auto kind = [](int index, int minDungeon, int weight) {
+        Monster m;
+        m.monsterIndex = index;
+        m.minDungeon = minDungeon;
+        m.weight = weight;
+        return m;
+    };
+    const std::vector<Monster> base = {kind(1, 1, 50), kind(2, 3, 80), kind(3, 1, 0),
+                                       kind(4, 9, 100), kind(5, 2, -7), kind(6, 1, 20)};
+    const std::vector<Monster> weightless = {kind(7, 1, 0)};
+    TileSet set;
+    set.MonsterTemplates = {kind(10, 1, 40), kind(11, 5, 60)};
+    struct Case {
+        const std::vector<Monster>* base;
+        const TileSet* tileSet;
+        int dungeon;
+    };
+    const Case cases[] = {{&base, nullptr, 3}, {&base, &set, 5}, {&base, &set, 1},
+                          {&weightless, nullptr, 1}, {&weightless, &set, 1}};
+    for (const Case& c : cases) {
+        Globals::actualDungeon = c.dungeon;
+        std::vector<const Monster*> expected;
+        Random::SeedAll(21);
+        for (int i = 0; i < 40; ++i) {
+            expected.push_back(AreaPicks::FindMonsterTemplate(*c.base, c.tileSet, true));
+        }
+        const auto draws = Random::Rules().Draws();
+
+        Random::SeedAll(21);
+        const MonsterPicks picks(*c.base, c.tileSet);
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(picks.Pick(), expected[k]) << "dungeon " << c.dungeon << " pick " << k;
+        }
+        EXPECT_EQ(Random::Rules().Draws(), draws) << "dungeon " << c.dungeon;
+    }
+}
+
 TEST_F(DungeonTest, TapHandlerGoesWithItsTileButNotWithAnotherTilesHandler) {
     Node& node = engine.Root().AddChild("SpareTile");
     node.AddChild("Foreground");
