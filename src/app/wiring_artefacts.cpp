@@ -26,7 +26,6 @@ class BoltsHolder final : public Behaviour {
     BoltsHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
         cosmetic = true;  // no per-frame step
     }
-    void Update(float) override {}
     HeadlessBoltEffect lightning, lightning2, lightning3, fireball;
 };
 

@@ -99,7 +99,6 @@ class HeroHitInfoHolder final : public Behaviour {
     HeroHitInfoHolder(Engine& engine, Node* node) : Behaviour(engine, node) {
         cosmetic = true;  // no per-frame step
     }
-    void Update(float) override {}
     HitInfo info;
 };
 

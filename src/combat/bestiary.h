@@ -57,7 +57,6 @@ class Bestiary final : public Behaviour {
 
     Bestiary(Engine& engine, Node* node);
     ~Bestiary() override;
-    void Update(float) override {}
 
     ashgrove::MenuWindow* MenuWindow = nullptr;
     class MonsterDetail MonsterDetail;

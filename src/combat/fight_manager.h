@@ -18,7 +18,6 @@ class FightManager final : public Behaviour {
 
     FightManager(Engine& engine, Node* node);
     ~FightManager() override;
-    void Update(float) override {}
 
     MenuWindow* reviveByArtefactWindow = nullptr;
     NodeRef reviveEffect;  // node with particles

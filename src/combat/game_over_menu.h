@@ -24,7 +24,6 @@ class GameOverMenu final : public Behaviour {
 
     GameOverMenu(Engine& engine, Node* node);
     ~GameOverMenu() override;
-    void Update(float) override {}
 
     NodeRef adText, gemsText;
     NodeRef adButton, mainMenuButton, gemsReviveButton;

@@ -37,7 +37,6 @@ class MonstersManager final : public Behaviour {
 
     MonstersManager(Engine& engine, Node* node);
     ~MonstersManager() override;
-    void Update(float) override {}
 
     NodeRef specialOfferCharacter, wizardCharacter, spriteWatchAdCharacter, questCharacter;
     std::vector<HitInfo> hitInfo;

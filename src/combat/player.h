@@ -33,7 +33,6 @@ class Player final : public Behaviour {
 
     Player(Engine& engine, Node* node);
     ~Player() override;
-    void Update(float) override {}
 
     // Display links (any may be unset).
     std::array<NodeRef, 5> playerCharacters;  // figures with animators, in hero order

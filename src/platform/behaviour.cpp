@@ -36,6 +36,10 @@ Behaviour::EnabledFlag& Behaviour::EnabledFlag::operator=(bool on) {
     return *this;
 }
 
+void Behaviour::Update(float) {
+    engine_.scheduler.StopUpdates(this);
+}
+
 std::int64_t Behaviour::FramesBeforeDue(float, std::int64_t) const {
     return cosmetic ? kNeverDue : 0;
 }

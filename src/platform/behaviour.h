@@ -32,8 +32,11 @@ class Behaviour {
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
-    // `deltaTime` is the frame time (scaled); real time is on engine().clock.
-    virtual void Update(float deltaTime) = 0;
+    // `deltaTime` is the frame time (scaled); real time is on engine().clock. A behaviour with
+    // no per-frame step leaves this default: its first call takes the behaviour out of the
+    // scheduler's per-frame list for good (the time jump still asks it as before), so it costs
+    // nothing in later frames. An override must therefore not call it.
+    virtual void Update(float deltaTime);
 
     // How many of the coming frames, each of `deltaTime`, may go by as one SkipFrames call
     // before an Update must run in a stepped frame (0: the next frame must be stepped). The
@@ -89,6 +92,8 @@ class Behaviour {
     // is in the list of behaviours that run.
     std::uint64_t updateOrder_ = 0;
     bool awake_ = false;
+    // False once the default Update ran: the behaviour is left out of the per-frame list.
+    bool updates_ = true;
     // `cosmetic` as it was when admitted: which of the scheduler's lists it is in.
     bool looksOnly_ = false;
     // Cosmetic only: the scheduler's looks clock at its last Update; the next one gets the

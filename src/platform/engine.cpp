@@ -6,13 +6,12 @@ namespace ashgrove {
 
 namespace {
 
-// True when the node and all its ancestors are active and its tree is `root`'s.
+// True when the node and all its ancestors are active and its tree is `root`'s. The activity
+// is kept on the node; only the tree needs the walk up.
 bool ActiveUnder(const Node* node, const Node& root) {
-    for (; node; node = node->Parent()) {
-        if (!node->ActiveSelf()) return false;
-        if (node == &root) return true;
-    }
-    return false;
+    if (!node || !node->ActiveInHierarchy()) return false;
+    while (const Node* parent = node->Parent()) node = parent;
+    return node == &root;
 }
 
 }  // namespace

@@ -6,13 +6,16 @@ void MainThreadQueue::Post(std::function<void()> task) {
     if (!task) return;
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
+    count_.store(tasks_.size(), std::memory_order_release);
 }
 
 std::size_t MainThreadQueue::Drain() {
+    if (count_.load(std::memory_order_acquire) == 0) return 0;
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
+        count_.store(0, std::memory_order_release);
     }
     // Run outside the lock: a task may post again (to the next drain) without deadlock.
     for (auto& task : batch) task();
@@ -20,8 +23,7 @@ std::size_t MainThreadQueue::Drain() {
 }
 
 std::size_t MainThreadQueue::Pending() const {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
+    return count_.load(std::memory_order_acquire);
 }
 
 }  // namespace ashgrove

@@ -1,6 +1,7 @@
 #pragma once
 // Completions posted from any thread (web requests, cloud saves, ads) and run on the main
 // thread when the engine drains the queue once per frame.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,10 @@ class MainThreadQueue {
   private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
+    // The size of `tasks_`, written under the lock, so that the main thread can see an empty
+    // queue (nearly every frame) without taking the lock. A task posted just after the look
+    // runs at the next drain, as one posted just after a locked drain would.
+    std::atomic<std::size_t> count_{0};
 };
 
 }  // namespace ashgrove

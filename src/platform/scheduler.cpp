@@ -263,8 +263,16 @@ void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
     behaviour.looksStamp_ = looksClock_;  // a sleeping behaviour's time does not pass
     ++awakeVersion_;
     const Awake entry{behaviour.updateOrder_, &behaviour};
-    PlaceInOrder(awake_, entry, awake);
+    if (behaviour.updates_) PlaceInOrder(awake_, entry, awake);
     if (!behaviour.looksOnly_) PlaceInOrder(awakeRules_, entry, awake);
+}
+
+void Scheduler::StopUpdates(Behaviour* behaviour) {
+    if (!behaviour->updates_) return;
+    behaviour->updates_ = false;
+    if (!behaviour->awake_) return;
+    ++awakeVersion_;
+    PlaceInOrder(awake_, {behaviour->updateOrder_, behaviour}, false);
 }
 
 void Scheduler::AdmitIncoming() {

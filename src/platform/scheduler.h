@@ -96,6 +96,9 @@ class Scheduler {
     // A behaviour's switch or its node's activity changed: it joins or leaves the behaviours
     // that run.
     void Refresh(Behaviour* behaviour);
+    // The behaviour has no per-frame step (the default Update ran): its Update is not called
+    // again. It stays in the time jump's list while it is awake.
+    void StopUpdates(Behaviour* behaviour);
 
     // The engine's frame: updates of the active behaviours, then the step chains.
     void RunUpdates();
@@ -143,8 +146,8 @@ class Scheduler {
     std::vector<Entry> incoming_;
     std::size_t admitted_ = 0;
     std::uint64_t nextOrder_ = 0;
-    // The admitted behaviours that are enabled on an active node, by update order; the version
-    // changes with every change of the list.
+    // The admitted behaviours that are enabled on an active node and have a per-frame step, by
+    // update order; the version changes with every change of the awake lists.
     std::vector<Awake> awake_;
     // The awake ones that are not cosmetic: the only ones a time jump asks and hands frames to.
     std::vector<Awake> awakeRules_;

@@ -27,7 +27,6 @@ class RewardsManager final : public Behaviour {
 
     RewardsManager(Engine& engine, Node* node);
     ~RewardsManager() override;
-    void Update(float) override {}
 
     std::vector<MoveTowardsObject*> pickTreasureIcons;  // free while hidden
     NodeRef HealPS;                                     // node with particles

@@ -182,6 +182,39 @@ TEST_F(SchedulerTest, ChangesDuringTheFrameReachLaterBehavioursOnly) {
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
+// No per-frame step of its own: only its switch and what it tells the time jump matter.
+struct Quiet : Behaviour {
+    using Behaviour::Behaviour;
+};
+
+// Leaving the per-frame list in its first frame must not cost a later behaviour its update,
+// and the time jump must still step every frame for it while it is awake, as before.
+TEST_F(SchedulerTest, BehaviourWithoutUpdateLeavesTheFrameButNotTheJump) {
+    std::vector<int> log;
+    Counter first(engine, nullptr, &log, 1);
+    Quiet quiet(engine, nullptr);
+    Counter second(engine, nullptr, &log, 2);
+    backend.jumpTime = true;
+    backend.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(backend.SkippedFrames(), 0);
+
+    // Counters that cannot tell their due frame force stepping too; switch them off to see
+    // the quiet one alone.
+    first.enabled = false;
+    second.enabled = false;
+    quiet.enabled = false;
+    backend.RunFrames(5);
+    EXPECT_EQ(backend.SkippedFrames(), 5);
+    quiet.enabled = true;
+    backend.RunFrames(5);
+    EXPECT_EQ(backend.SkippedFrames(), 5);
+    EXPECT_EQ(engine.scheduler.BehaviourCount(), 3u);
+    second.enabled = true;
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2, 1, 2, 2}));
+}
+
 TEST_F(SchedulerTest, BehaviourDestroyedDuringTheFrameDoesNotRun) {
     std::vector<int> log;
     Counter first(engine, nullptr, &log, 1);

@@ -21,7 +21,6 @@ class DungeonObjects final : public Behaviour {
   public:
     DungeonObjects(Engine& engine, Node* node);
     ~DungeonObjects() override;
-    void Update(float) override {}
 
     std::unique_ptr<TreasureMarkers> markers;
     std::unique_ptr<AreaManager> areaManager;
