@@ -1,6 +1,8 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/behaviour.h"
@@ -12,28 +14,41 @@ namespace ashgrove {
 namespace detail {
 
 struct StepChain {
-    enum class Kind { action, wait, waitRealtime, waitUntil, waitWhile, nextFrame };
+    using Kind = StepKind;
     struct Step {
-        Kind kind;
+        Kind kind = Kind::action;
         float seconds = 0.0f;
         std::function<void()> action;
         std::function<bool()> condition;
     };
-    std::vector<Step> steps;
+    // Nearly every chain is a wait and an action or two: those steps live in the chain itself,
+    // longer chains put the rest in `more`.
+    static constexpr std::size_t kInlineSteps = 3;
+    std::array<Step, kInlineSteps> first;
+    std::vector<Step> more;
+    std::size_t count = 0;
     std::size_t index = 0;
     bool waiting = false;
     double waitStart = 0.0;
     std::int64_t waitFrame = 0;
-    // The frame the current timed wait ends in, once worked out for frames of `dueStep`: the
-    // clock adds the same step each frame, so the answer holds until the step changes.
+    // The frame the current timed wait ends in for frames of `dueStep`: the clock adds the same
+    // step each frame, so the answer holds until the step changes. When the search gave up
+    // (`dueExact` false) it is only a frame the wait does not end before.
     std::int64_t dueFrame = -1;
     float dueStep = 0.0f;
+    bool dueExact = false;
     bool owned = false;
     std::weak_ptr<const void> owner;
     bool cancelled = false;
     bool done = false;
 
     bool Ended() const { return done || cancelled || (owned && owner.expired()); }
+    Step& At(std::size_t i) { return i < kInlineSteps ? first[i] : more[i - kInlineSteps]; }
+    Step& Append() {
+        if (count < kInlineSteps) return first[count++];
+        ++count;
+        return more.emplace_back();
+    }
 };
 
 }  // namespace detail
@@ -71,47 +86,52 @@ StepBuilder::StepBuilder(StepBuilder&& other) noexcept
 }
 
 StepBuilder::~StepBuilder() {
-    if (!started_ && chain_) Start();
+    Launch();
 }
 
 StepBuilder& StepBuilder::Then(std::function<void()> action) {
-    if (chain_ && !started_) chain_->steps.push_back({Kind::action, 0.0f, std::move(action), {}});
+    if (chain_ && !started_) chain_->Append().action = std::move(action);
+    return *this;
+}
+
+StepBuilder& StepBuilder::AddWait(Kind kind, float seconds, std::function<bool()> condition) {
+    if (chain_ && !started_) {
+        StepChain::Step& step = chain_->Append();
+        step.kind = kind;
+        step.seconds = seconds;
+        step.condition = std::move(condition);
+    }
     return *this;
 }
 
 StepBuilder& StepBuilder::Wait(float seconds) {
-    if (chain_ && !started_) chain_->steps.push_back({Kind::wait, seconds, {}, {}});
-    return *this;
+    return AddWait(Kind::wait, seconds, {});
 }
 
 StepBuilder& StepBuilder::WaitRealtime(float seconds) {
-    if (chain_ && !started_) chain_->steps.push_back({Kind::waitRealtime, seconds, {}, {}});
-    return *this;
+    return AddWait(Kind::waitRealtime, seconds, {});
 }
 
 StepBuilder& StepBuilder::WaitUntil(std::function<bool()> condition) {
-    if (chain_ && !started_) {
-        chain_->steps.push_back({Kind::waitUntil, 0.0f, {}, std::move(condition)});
-    }
-    return *this;
+    return AddWait(Kind::waitUntil, 0.0f, std::move(condition));
 }
 
 StepBuilder& StepBuilder::WaitWhile(std::function<bool()> condition) {
-    if (chain_ && !started_) {
-        chain_->steps.push_back({Kind::waitWhile, 0.0f, {}, std::move(condition)});
-    }
-    return *this;
+    return AddWait(Kind::waitWhile, 0.0f, std::move(condition));
 }
 
 StepBuilder& StepBuilder::NextFrame() {
-    if (chain_ && !started_) chain_->steps.push_back({Kind::nextFrame, 0.0f, {}, {}});
-    return *this;
+    return AddWait(Kind::nextFrame, 0.0f, {});
+}
+
+void StepBuilder::Launch() {
+    if (started_ || !chain_) return;
+    started_ = true;
+    scheduler_->Launch(chain_);
 }
 
 StepHandle StepBuilder::Start() {
-    if (started_ || !chain_) return StepHandle(chain_);
-    started_ = true;
-    scheduler_->Launch(chain_);
+    Launch();
     return StepHandle(chain_);
 }
 
@@ -158,19 +178,25 @@ std::size_t Scheduler::RunningChains() const {
 }
 
 void Scheduler::Launch(const std::shared_ptr<StepChain>& chain) {
-    if (!Advance(*chain)) chains_.push_back(chain);
+    if (!Advance(*chain)) {
+        chains_.push_back(chain);
+        chainsDue_.known = false;
+    }
 }
 
-// Runs the chain as far as it goes this frame; true once it has ended.
+// Runs the chain as far as it goes this frame; true once it has ended. Every move to another
+// step forgets the chains' earliest due frame.
 bool Scheduler::Advance(StepChain& chain) {
     for (;;) {
-        if (chain.Ended() || chain.index >= chain.steps.size()) {
+        if (chain.Ended() || chain.index >= chain.count) {
             chain.done = true;
+            chainsDue_.known = false;
             return true;
         }
-        StepChain::Step& step = chain.steps[chain.index];
+        StepChain::Step& step = chain.At(chain.index);
         if (step.kind == Kind::action) {
             ++chain.index;
+            chainsDue_.known = false;
             if (step.action) step.action();
             continue;
         }
@@ -178,6 +204,7 @@ bool Scheduler::Advance(StepChain& chain) {
         if (!chain.waiting) {
             chain.waiting = true;
             chain.dueFrame = -1;
+            chainsDue_.known = false;
             chain.waitFrame = clock_.FrameCount();
             chain.waitStart = realtime ? clock_.RealTime() : clock_.Time();
             bool timed = step.kind == Kind::wait || realtime;
@@ -209,6 +236,7 @@ bool Scheduler::Advance(StepChain& chain) {
         }
         chain.waiting = false;
         ++chain.index;
+        chainsDue_.known = false;
     }
 }
 
@@ -220,7 +248,9 @@ void Scheduler::RunSteps() {
         StepChain* chain = chains_[i].get();
         if (!chain->done) Advance(*chain);
     }
-    std::erase_if(chains_, [](const auto& c) { return c->Ended(); });
+    if (std::erase_if(chains_, [](const auto& c) { return c->Ended(); }) > 0) {
+        chainsDue_.known = false;  // it may point at a chain that is gone
+    }
 }
 
 void Scheduler::Add(Behaviour* behaviour) {
@@ -333,41 +363,76 @@ void Scheduler::CatchUpLooks() {
 
 namespace {
 
-// Frames that pass before the chain's current wait ends, replaying the clock's own sums.
-std::int64_t ChainFramesBeforeDue(StepChain& chain, const FrameClock& clock, float scaled,
-                                  float real, std::int64_t horizon) {
-    if (chain.Ended()) return horizon;  // dropped at the next stepped frame; nothing runs
-    if (!chain.waiting || chain.index >= chain.steps.size()) return 0;
-    const StepChain::Step& step = chain.steps[chain.index];
-    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return 0;
+// How far ahead the end of a timed wait is searched for at once; a longer wait is searched
+// further only when a time jump could reach that far.
+constexpr std::int64_t kDueSearch = 4096;
+constexpr std::int64_t kDueAtOnce = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kDueNever = std::numeric_limits<std::int64_t>::max();
+
+// The first frame in which the chain's current step may go on, for frames of `scaled` frame
+// time and `real` real time: kDueAtOnce for a step that is not a timed wait, kDueNever when
+// time stands still. A timed wait replays the clock's own sums (the same additions as Tick)
+// from the current frame; the answer is kept on the chain. `exact` is false when the search
+// gave up: the wait does not end before the frame returned.
+std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scaled, float real,
+                           bool& exact) {
+    exact = true;
+    if (!chain.waiting || chain.index >= chain.count) return kDueAtOnce;
+    const StepChain::Step& step = chain.At(chain.index);
+    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return kDueAtOnce;
     const bool realtime = step.kind == Kind::waitRealtime;
     const float delta = realtime ? real : scaled;
+    if (chain.dueFrame >= 0 && chain.dueStep == delta && chain.dueExact) return chain.dueFrame;
     const std::int64_t frame = clock.FrameCount();
-    if (chain.dueFrame >= 0 && chain.dueStep == delta) {
-        return std::min(std::max<std::int64_t>(chain.dueFrame - frame - 1, 0), horizon);
-    }
     double now = realtime ? clock.RealTime() : clock.Time();
-    for (std::int64_t k = 0; k < horizon; ++k) {
+    std::int64_t k = 0;
+    const std::int64_t search = delta > 0.0f ? kDueSearch : 1;
+    for (; k < search; ++k) {
         now += delta;
-        if (now - chain.waitStart + kWaitSlack >= step.seconds) {
-            chain.dueFrame = frame + k + 1;
-            chain.dueStep = delta;
-            return k;
-        }
+        if (now - chain.waitStart + kWaitSlack >= step.seconds) break;
     }
-    return horizon;
+    if (k == search && !(delta > 0.0f)) return kDueNever;
+    exact = k < search;
+    chain.dueFrame = frame + k + 1;
+    chain.dueStep = delta;
+    chain.dueExact = exact;
+    return chain.dueFrame;
 }
 
 }  // namespace
+
+void Scheduler::FindChainsDue(float scaled, float real) {
+    ChainsDue& due = chainsDue_;
+    due = {true, scaled, real, kDueNever, nullptr, true};
+    for (const auto& chain : chains_) {
+        if (chain->Ended()) continue;  // dropped at the next stepped frame; nothing runs
+        bool exact = true;
+        const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, exact);
+        if (frame < due.frame) due = {true, scaled, real, frame, chain.get(), exact};
+        if (frame == kDueAtOnce) return;
+    }
+}
+
+std::int64_t Scheduler::ChainFramesBeforeDue(float scaled, float real, std::int64_t horizon) {
+    // The earliest due frame holds while no chain moves on and its own chain runs; a chain
+    // that ended (cancelled, its owner gone) can only have been due later or at the same frame
+    // as a chain that still runs, unless it was the earliest itself.
+    const ChainsDue& due = chainsDue_;
+    const std::int64_t frame = clock_.FrameCount();
+    if (!due.known || due.scaled != scaled || due.real != real ||
+        (due.chain && due.chain->Ended()) || (!due.exact && due.frame - frame - 1 < horizon)) {
+        FindChainsDue(scaled, real);
+    }
+    if (due.frame == kDueNever) return horizon;
+    if (due.frame == kDueAtOnce) return 0;
+    return std::min(std::max<std::int64_t>(due.frame - frame - 1, 0), horizon);
+}
 
 std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
     const float real = FrameClock::RealStep(realSeconds);
     const float scaled = clock_.ScaledStep(realSeconds);
     std::int64_t frames = horizon;
-    for (const auto& chain : chains_) {
-        if (frames <= 0) return 0;
-        frames = std::min(frames, ChainFramesBeforeDue(*chain, clock_, scaled, real, frames));
-    }
+    if (!chains_.empty()) frames = ChainFramesBeforeDue(scaled, real, frames);
     // A cosmetic behaviour is never due (it has no frame of its own to ask about).
     for (const Awake& a : awakeRules_) {
         if (frames <= 0) return 0;

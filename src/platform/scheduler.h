@@ -30,7 +30,8 @@ class Scheduler;
 
 namespace detail {
 struct StepChain;
-}
+enum class StepKind { action, wait, waitRealtime, waitUntil, waitWhile, nextFrame };
+}  // namespace detail
 
 class StepHandle {
   public:
@@ -67,6 +68,9 @@ class StepBuilder {
   private:
     friend class Scheduler;
     StepBuilder(Scheduler& scheduler, std::shared_ptr<detail::StepChain> chain);
+    StepBuilder& AddWait(detail::StepKind kind, float seconds, std::function<bool()> condition);
+    // Start() without a handle, for the end of the builder expression.
+    void Launch();
     Scheduler* scheduler_;
     std::shared_ptr<detail::StepChain> chain_;
     bool started_ = false;
@@ -123,6 +127,9 @@ class Scheduler {
     void Launch(const std::shared_ptr<detail::StepChain>& chain);
     bool Advance(detail::StepChain& chain);
     void CancelOwned(const std::weak_ptr<const void>& owner);
+    // The chains' part of FramesBeforeDue, from the earliest due frame of the running chains.
+    std::int64_t ChainFramesBeforeDue(float scaled, float real, std::int64_t horizon);
+    void FindChainsDue(float scaled, float real);
     void AdmitIncoming();
     void SetAwake(Behaviour& behaviour, bool awake);
 
@@ -155,6 +162,19 @@ class Scheduler {
     // Frame time passed, stepped or at once, as the cosmetic behaviours are given it.
     double looksClock_ = 0.0;
     std::vector<std::shared_ptr<detail::StepChain>> chains_;
+    // The earliest frame in which a running chain may go on, for frames of the two steps, and
+    // the chain it comes from. A time jump asks again and again between stepped frames, while
+    // the chains stand still; any chain that starts, moves on or leaves the list forgets it.
+    struct ChainsDue {
+        bool known = false;
+        float scaled = 0.0f;
+        float real = 0.0f;
+        std::int64_t frame = 0;
+        const detail::StepChain* chain = nullptr;
+        // False when `frame` is only a frame the chain's long wait does not end before.
+        bool exact = true;
+    };
+    ChainsDue chainsDue_;
 };
 
 }  // namespace ashgrove
