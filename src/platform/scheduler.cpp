@@ -363,8 +363,8 @@ void Scheduler::CatchUpLooks() {
 
 namespace {
 
-// How far ahead the end of a timed wait is searched for at once; a longer wait is searched
-// further only when a time jump could reach that far.
+// How far ahead the end of a timed wait is searched for at least. A longer wait keeps the
+// frame searched up to, and is searched again only when a time jump could reach that frame.
 constexpr std::int64_t kDueSearch = 4096;
 constexpr std::int64_t kDueAtOnce = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kDueNever = std::numeric_limits<std::int64_t>::max();
@@ -373,20 +373,26 @@ constexpr std::int64_t kDueNever = std::numeric_limits<std::int64_t>::max();
 // time and `real` real time: kDueAtOnce for a step that is not a timed wait, kDueNever when
 // time stands still. A timed wait replays the clock's own sums (the same additions as Tick)
 // from the current frame; the answer is kept on the chain. `exact` is false when the search
-// gave up: the wait does not end before the frame returned.
+// gave up: the wait does not end before the frame returned, which is more than `horizon`
+// frames away.
 std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scaled, float real,
-                           bool& exact) {
+                           std::int64_t horizon, bool& exact) {
     exact = true;
     if (!chain.waiting || chain.index >= chain.count) return kDueAtOnce;
     const StepChain::Step& step = chain.At(chain.index);
     if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return kDueAtOnce;
     const bool realtime = step.kind == Kind::waitRealtime;
     const float delta = realtime ? real : scaled;
-    if (chain.dueFrame >= 0 && chain.dueStep == delta && chain.dueExact) return chain.dueFrame;
     const std::int64_t frame = clock.FrameCount();
+    if (chain.dueFrame >= 0 && chain.dueStep == delta &&
+        (chain.dueExact || chain.dueFrame - frame - 1 >= horizon)) {
+        exact = chain.dueExact;
+        return chain.dueFrame;
+    }
     double now = realtime ? clock.RealTime() : clock.Time();
+    // Time that stands still ends the wait at once or never.
+    const std::int64_t search = delta > 0.0f ? std::max(kDueSearch, horizon) : 1;
     std::int64_t k = 0;
-    const std::int64_t search = delta > 0.0f ? kDueSearch : 1;
     for (; k < search; ++k) {
         now += delta;
         if (now - chain.waitStart + kWaitSlack >= step.seconds) break;
@@ -401,13 +407,13 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
 
 }  // namespace
 
-void Scheduler::FindChainsDue(float scaled, float real) {
+void Scheduler::FindChainsDue(float scaled, float real, std::int64_t horizon) {
     ChainsDue& due = chainsDue_;
     due = {true, scaled, real, kDueNever, nullptr, true};
     for (const auto& chain : chains_) {
         if (chain->Ended()) continue;  // dropped at the next stepped frame; nothing runs
         bool exact = true;
-        const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, exact);
+        const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, horizon, exact);
         if (frame < due.frame) due = {true, scaled, real, frame, chain.get(), exact};
         if (frame == kDueAtOnce) return;
     }
@@ -421,7 +427,7 @@ std::int64_t Scheduler::ChainFramesBeforeDue(float scaled, float real, std::int6
     const std::int64_t frame = clock_.FrameCount();
     if (!due.known || due.scaled != scaled || due.real != real ||
         (due.chain && due.chain->Ended()) || (!due.exact && due.frame - frame - 1 < horizon)) {
-        FindChainsDue(scaled, real);
+        FindChainsDue(scaled, real, horizon);
     }
     if (due.frame == kDueNever) return horizon;
     if (due.frame == kDueAtOnce) return 0;

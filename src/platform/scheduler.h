@@ -129,7 +129,7 @@ class Scheduler {
     void CancelOwned(const std::weak_ptr<const void>& owner);
     // The chains' part of FramesBeforeDue, from the earliest due frame of the running chains.
     std::int64_t ChainFramesBeforeDue(float scaled, float real, std::int64_t horizon);
-    void FindChainsDue(float scaled, float real);
+    void FindChainsDue(float scaled, float real, std::int64_t horizon);
     void AdmitIncoming();
     void SetAwake(Behaviour& behaviour, bool awake);
 

@@ -278,5 +278,39 @@ TEST(TimeJump, RunToDueStopsAtTheDueFrameOrTheLimit) {
     EXPECT_EQ(backend.SteppedFrames(), 16);
 }
 
+// The jump keeps the chains' earliest due frame between calls: it must follow chains that end
+// early (owner gone, cancelled), start later with an earlier end, or wait longer than it
+// looks ahead at once, exactly as stepping every frame does.
+std::vector<int> RunToDueThroughChainChanges(bool jump) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = jump;
+    std::vector<int> ran;
+    Node& a = engine.Root().AddChild("A");
+    Node& b = engine.Root().AddChild("B");
+    engine.scheduler.Steps(a).Wait(0.5f).Then([] {});
+    engine.scheduler.Steps(b).Wait(1.0f).Then([] {});
+    engine.scheduler.Steps().Wait(100.0f).Then([] {});
+    ran.push_back(backend.RunToDue(5));
+    engine.Root().DestroyChild(&a);
+    ran.push_back(backend.RunToDue(1000));  // to b's end, not the gone a's
+    engine.scheduler.Steps().Wait(0.1f).Then([] {});
+    ran.push_back(backend.RunToDue(1000));
+    StepHandle early = engine.scheduler.Steps().Wait(0.2f).Then([] {}).Start();
+    engine.scheduler.Steps().Wait(0.4f).Then([] {});
+    ran.push_back(backend.RunToDue(5));  // the earliest is now the early chain's
+    early.Cancel();
+    ran.push_back(backend.RunToDue(1000));
+    ran.push_back(backend.RunToDue(100000));  // the long wait, far beyond one look ahead
+    ran.push_back(static_cast<int>(engine.clock.FrameCount()));
+    return ran;
+}
+
+TEST(TimeJump, RunToDueFollowsChainsThatEndStartOrWaitLong) {
+    const std::vector<int> stepped = RunToDueThroughChainChanges(false);
+    EXPECT_EQ(stepped, (std::vector<int>{5, 55, 6, 5, 19, 5910, 6000}));
+    EXPECT_EQ(RunToDueThroughChainChanges(true), stepped);
+}
+
 }  // namespace
 }  // namespace ashgrove
