@@ -28,7 +28,6 @@ class ArtefactSeamsHolder final : public Behaviour {
     ~ArtefactSeamsHolder() override {
         if (ArtefactSeams::instance == &seams) ArtefactSeams::instance = nullptr;
     }
-    void Update(float) override {}
     ArtefactSeams seams;
 };
 

@@ -73,7 +73,21 @@ void Particles::Advance(float deltaTime) {
 }
 
 void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
-    for (std::int64_t i = 0; i < frames && playing_; ++i) Advance(deltaTime);
+    // The same additions as one Advance per frame, on a local copy of the time.
+    if (!playing_) return;
+    float elapsed = elapsed_;
+    if (looping) {
+        for (std::int64_t i = 0; i < frames; ++i) elapsed += deltaTime;
+    } else {
+        for (std::int64_t i = 0; i < frames; ++i) {
+            elapsed += deltaTime;
+            if (elapsed >= duration) {
+                playing_ = false;
+                break;
+            }
+        }
+    }
+    elapsed_ = elapsed;
 }
 
 std::int64_t Particles::AdvancesUntilStopped(float deltaTime, std::int64_t horizon) const {
