@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -369,6 +370,56 @@ constexpr std::int64_t kDueSearch = 4096;
 constexpr std::int64_t kDueAtOnce = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kDueNever = std::numeric_limits<std::int64_t>::max();
 
+// When a timed wait ends: after how many of the coming frames (each adding `delta` to the clock)
+// the time since the wait began reaches its length.
+struct WaitEnd {
+    double now;
+    double waitStart;
+    float delta;
+    float seconds;
+
+    // Whether the wait has ended k + 1 frames from now, as the clock's sums will say it: 1 yes,
+    // 0 no, -1 too close to tell without the additions themselves. The product stands in for
+    // the k + 1 additions; each of those, and each step of the test, rounds by at most half a
+    // unit in the last place of numbers no larger than `scale`, so a margin beyond all of them
+    // decides.
+    int EndedAfter(std::int64_t k) const {
+        const double frames = static_cast<double>(k + 1);
+        const double reached = now + frames * delta;
+        const double margin = reached - waitStart + kWaitSlack - seconds;
+        const double scale = std::abs(now) + frames * delta + std::abs(waitStart) +
+                             std::abs(static_cast<double>(seconds)) + 1.0;
+        const double error = (frames + 4.0) * scale * std::numeric_limits<double>::epsilon();
+        if (margin > error) return 1;
+        if (margin < -error) return 0;
+        return -1;
+    }
+
+    // The least k below `search` after which the wait has ended (`search` when there is none),
+    // exactly as adding `delta` frame by frame finds it. It starts from the frame the lengths
+    // give and checks it and the one before; only a margin too close to tell, which the sums
+    // rarely leave, costs the additions.
+    std::int64_t FirstFrame(std::int64_t search) const {
+        if (delta > 0.0f) {
+            const double left = static_cast<double>(seconds) - kWaitSlack - (now - waitStart);
+            const double estimate = std::ceil(left / delta) - 1.0;
+            if (estimate >= static_cast<double>(search)) {
+                if (EndedAfter(search - 1) == 0) return search;
+            } else {
+                const std::int64_t k = estimate > 0.0 ? static_cast<std::int64_t>(estimate) : 0;
+                if (EndedAfter(k) == 1 && (k == 0 || EndedAfter(k - 1) == 0)) return k;
+            }
+        }
+        double sum = now;
+        std::int64_t k = 0;
+        for (; k < search; ++k) {
+            sum += delta;
+            if (sum - waitStart + kWaitSlack >= seconds) break;
+        }
+        return k;
+    }
+};
+
 // The first frame in which the chain's current step may go on, for frames of `scaled` frame
 // time and `real` real time: kDueAtOnce for a step that is not a timed wait, kDueNever when
 // time stands still. A timed wait replays the clock's own sums (the same additions as Tick)
@@ -389,14 +440,11 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
         exact = chain.dueExact;
         return chain.dueFrame;
     }
-    double now = realtime ? clock.RealTime() : clock.Time();
+    const double now = realtime ? clock.RealTime() : clock.Time();
     // Time that stands still ends the wait at once or never.
     const std::int64_t search = delta > 0.0f ? std::max(kDueSearch, horizon) : 1;
-    std::int64_t k = 0;
-    for (; k < search; ++k) {
-        now += delta;
-        if (now - chain.waitStart + kWaitSlack >= step.seconds) break;
-    }
+    const WaitEnd wait{now, chain.waitStart, delta, step.seconds};
+    const std::int64_t k = wait.FirstFrame(search);
     if (k == search && !(delta > 0.0f)) return kDueNever;
     exact = k < search;
     chain.dueFrame = frame + k + 1;

@@ -128,6 +128,26 @@ TEST(TimeJump, StepChainsWithWaitsEndOnTheSameFramesAndTimes) {
         {0.3, 4.0, 0.05, 2.0}, 7);
 }
 
+// The jump works out where a wait ends from its length; it must land on the frame the clock's
+// own sums give for every length, including those a hair either side of a frame boundary,
+// and for waits that begin late in a run, when the sums have drifted.
+TEST(TimeJump, WaitsOfManyLengthsEndWhereTheFrameSumsSay) {
+    ExpectSameAndFewerSteps(
+        [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
+            for (int i = 1; i <= 120; ++i) {
+                const float seconds = static_cast<float>(i) / 60.0f;
+                e.scheduler.Steps().Wait(seconds).Then(Mark(e, seen));
+                e.scheduler.Steps().Wait(seconds * 1.013f).Then(Mark(e, seen));
+                e.scheduler.Steps()
+                    .Wait(333.3f)
+                    .Then(Mark(e, seen))
+                    .Wait(seconds + 1e-6f)
+                    .Then(Mark(e, seen));
+            }
+        },
+        {340.0}, 480);
+}
+
 TEST(TimeJump, RealtimeWaitsCountRealTimeWhileTheGameRunsSlowly) {
     ExpectSameAndFewerSteps(
         [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
