@@ -45,6 +45,9 @@ struct StepChain {
 
     bool Ended() const { return done || cancelled || (owned && owner.expired()); }
     Step& At(std::size_t i) { return i < kInlineSteps ? first[i] : more[i - kInlineSteps]; }
+    const Step& At(std::size_t i) const {
+        return i < kInlineSteps ? first[i] : more[i - kInlineSteps];
+    }
     Step& Append() {
         if (count < kInlineSteps) return first[count++];
         ++count;
@@ -95,34 +98,42 @@ StepBuilder& StepBuilder::Then(std::function<void()> action) {
     return *this;
 }
 
-StepBuilder& StepBuilder::AddWait(Kind kind, float seconds, std::function<bool()> condition) {
+StepBuilder& StepBuilder::AddWait(Kind kind, float seconds) {
     if (chain_ && !started_) {
         StepChain::Step& step = chain_->Append();
         step.kind = kind;
         step.seconds = seconds;
+    }
+    return *this;
+}
+
+StepBuilder& StepBuilder::AddWait(Kind kind, std::function<bool()>&& condition) {
+    if (chain_ && !started_) {
+        StepChain::Step& step = chain_->Append();
+        step.kind = kind;
         step.condition = std::move(condition);
     }
     return *this;
 }
 
 StepBuilder& StepBuilder::Wait(float seconds) {
-    return AddWait(Kind::wait, seconds, {});
+    return AddWait(Kind::wait, seconds);
 }
 
 StepBuilder& StepBuilder::WaitRealtime(float seconds) {
-    return AddWait(Kind::waitRealtime, seconds, {});
+    return AddWait(Kind::waitRealtime, seconds);
 }
 
 StepBuilder& StepBuilder::WaitUntil(std::function<bool()> condition) {
-    return AddWait(Kind::waitUntil, 0.0f, std::move(condition));
+    return AddWait(Kind::waitUntil, std::move(condition));
 }
 
 StepBuilder& StepBuilder::WaitWhile(std::function<bool()> condition) {
-    return AddWait(Kind::waitWhile, 0.0f, std::move(condition));
+    return AddWait(Kind::waitWhile, std::move(condition));
 }
 
 StepBuilder& StepBuilder::NextFrame() {
-    return AddWait(Kind::nextFrame, 0.0f, {});
+    return AddWait(Kind::nextFrame, 0.0f);
 }
 
 void StepBuilder::Launch() {
@@ -185,6 +196,18 @@ void Scheduler::Launch(const std::shared_ptr<StepChain>& chain) {
     }
 }
 
+// Most chains stand in a timed wait whose time has not come: Advance would return at once. One
+// that ended meanwhile (cancelled, its owner gone) is left as it is: the clean-up after the
+// frame's steps drops it either way.
+bool Scheduler::StillWaiting(const StepChain& chain, std::int64_t frame) const {
+    if (!chain.waiting) return false;
+    const StepChain::Step& step = chain.At(chain.index);
+    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return false;
+    if (chain.waitFrame == frame) return true;
+    const double now = step.kind == Kind::waitRealtime ? clock_.RealTime() : clock_.Time();
+    return now - chain.waitStart + kWaitSlack < step.seconds;
+}
+
 // Runs the chain as far as it goes this frame; true once it has ended. Every move to another
 // step forgets the chains' earliest due frame.
 bool Scheduler::Advance(StepChain& chain) {
@@ -245,9 +268,11 @@ void Scheduler::RunSteps() {
     // Chains launched by a step join the list's end and first run in the next frame. The list
     // may grow, but every chain in it lives until the clean-up below.
     std::size_t count = chains_.size();
+    const std::int64_t frame = clock_.FrameCount();
     for (std::size_t i = 0; i < count; ++i) {
         StepChain* chain = chains_[i].get();
-        if (!chain->done) Advance(*chain);
+        if (chain->done || StillWaiting(*chain, frame)) continue;
+        Advance(*chain);
     }
     if (std::erase_if(chains_, [](const auto& c) { return c->Ended(); }) > 0) {
         chainsDue_.known = false;  // it may point at a chain that is gone
@@ -308,6 +333,7 @@ void Scheduler::StopUpdates(Behaviour* behaviour) {
 
 void Scheduler::AdmitIncoming() {
     // Called as the frame starts, after the clock ticked: everything added in earlier frames.
+    if (incoming_.empty()) return;
     std::int64_t frame = clock_.FrameCount();
     auto ready = [&](const Entry& e) { return e.addedInFrame < frame; };
     for (const Entry& e : incoming_) {

@@ -68,7 +68,8 @@ class StepBuilder {
   private:
     friend class Scheduler;
     StepBuilder(Scheduler& scheduler, std::shared_ptr<detail::StepChain> chain);
-    StepBuilder& AddWait(detail::StepKind kind, float seconds, std::function<bool()> condition);
+    StepBuilder& AddWait(detail::StepKind kind, float seconds);
+    StepBuilder& AddWait(detail::StepKind kind, std::function<bool()>&& condition);
     // Start() without a handle, for the end of the builder expression.
     void Launch();
     Scheduler* scheduler_;
@@ -126,6 +127,7 @@ class Scheduler {
     friend class StepBuilder;
     void Launch(const std::shared_ptr<detail::StepChain>& chain);
     bool Advance(detail::StepChain& chain);
+    bool StillWaiting(const detail::StepChain& chain, std::int64_t frame) const;
     void CancelOwned(const std::weak_ptr<const void>& owner);
     // The chains' part of FramesBeforeDue, from the earliest due frame of the running chains.
     std::int64_t ChainFramesBeforeDue(float scaled, float real, std::int64_t horizon);

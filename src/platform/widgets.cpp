@@ -34,11 +34,6 @@ Particles::~Particles() {
     Unlist();
 }
 
-std::vector<Particles*>& Particles::Listed() {
-    static std::vector<Particles*> listed;
-    return listed;
-}
-
 void Particles::List() {
     if (listed_ || !owner_) return;
     listed_ = true;

@@ -115,7 +115,10 @@ class Particles {
     // The node that carries the effect (null for an effect of no node).
     Node* owner() const { return owner_; }
     // Every effect played and not yet seen stopped, on the main thread; the engine prunes it.
-    static std::vector<Particles*>& Listed();
+    static std::vector<Particles*>& Listed() {
+        static std::vector<Particles*> listed;
+        return listed;
+    }
 
   private:
     friend class Engine;
