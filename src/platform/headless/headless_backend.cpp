@@ -55,10 +55,11 @@ int HeadlessBackend::RunToDue(int maxFrames) {
     if (maxFrames <= 0 || engine_.QuitRequested()) return 0;
     // The same frames pass with the jump on or off, so that whoever looks at the scene between
     // calls (the bot) looks at the same frames either way; only how they pass differs.
-    const std::int64_t quiet = engine_.FramesBeforeDue(FrameStep(), maxFrames);
+    const float step = FrameStep();  // nothing between the question and the jump sets the rate
+    const std::int64_t quiet = engine_.FramesBeforeDue(step, maxFrames);
     std::int64_t ran = 0;
     if (jumpTime && quiet > 0) {
-        engine_.SkipFrames(quiet, FrameStep());
+        engine_.SkipFrames(quiet, step);
         skipped_ += quiet;
         ran = quiet;
     }
