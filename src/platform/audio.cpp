@@ -43,40 +43,39 @@ AudioChannel* AudioChannelTags::FindWithTag(std::string_view tag) const {
 }
 
 RecordingAudioChannel::RecordingAudioChannel(RecordingAudioDevice& device, std::string name)
-    : device_(device), name_(std::move(name)) {}
+    : device_(device),
+      name_(std::move(name)),
+      log_(device.keepCalls_ ? &device.calls_ : nullptr) {}
 
-void RecordingAudioChannel::Record(AudioCall::Kind kind, const AudioClipRef& clip,
-                                   float volumeScale) {
-    if (!device_.keepCalls_) return;
-    device_.calls_.push_back(
+void RecordingAudioChannel::Log(AudioCall::Kind kind, const AudioClipRef& clip,
+                                float volumeScale) {
+    log_->push_back(
         AudioCall{kind, name_, clip ? clip->name : std::string(), volumeScale, pitch_, volume_});
 }
 
-void RecordingAudioChannel::StartVoice(const AudioClipRef& clip, bool main) {
-    const float duration = clip->Duration();
+void RecordingAudioChannel::StartVoice(const AudioClip& clip, bool main) {
+    const float duration = clip.Duration();
     // A clip without samples never sounds, so it must not keep the channel busy.
-    if (duration > 0.0f) voices_.push_back(Voice{clip, duration, main});
+    if (!(duration > 0.0f)) return;
+    device_.voices_.push_back(RecordingAudioDevice::Voice{this, duration, main});
+    ++voiceCount_;
 }
 
 void RecordingAudioChannel::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     Record(AudioCall::Kind::playOneShot, clip, volumeScale);
-    if (clip) StartVoice(clip, false);
+    if (clip) StartVoice(*clip, false);
 }
 
 void RecordingAudioChannel::Play(const AudioClipRef& clip) {
     Record(AudioCall::Kind::play, clip, 1.0f);
-    std::erase_if(voices_, [](const Voice& v) { return v.main; });
+    device_.DropVoices(*this, true);
     clip_ = clip;
-    if (clip) StartVoice(clip, true);
+    if (clip) StartVoice(*clip, true);
 }
 
 void RecordingAudioChannel::Stop() {
     Record(AudioCall::Kind::stop, nullptr, 1.0f);
-    voices_.clear();
-}
-
-bool RecordingAudioChannel::IsPlaying() const {
-    return !voices_.empty();
+    device_.DropVoices(*this, false);
 }
 
 void RecordingAudioChannel::SetPitch(float pitch) {
@@ -87,14 +86,6 @@ void RecordingAudioChannel::SetPitch(float pitch) {
 void RecordingAudioChannel::SetVolume(float volume) {
     if (std::isfinite(volume)) volume_ = std::clamp(volume, 0.0f, 1.0f);
     Record(AudioCall::Kind::setVolume, nullptr, 1.0f);
-}
-
-void RecordingAudioChannel::Advance(float seconds) {
-    if (!(seconds > 0.0f)) return;
-    // A negative pitch plays backwards at the same speed; pitch 0 holds the sound.
-    const float played = seconds * std::fabs(pitch_);
-    for (Voice& v : voices_) v.remaining -= played;
-    std::erase_if(voices_, [](const Voice& v) { return v.remaining <= 0.0f; });
 }
 
 RecordingAudioChannel& RecordingAudioDevice::CreateChannel(std::string name) {
@@ -109,11 +100,30 @@ RecordingAudioChannel* RecordingAudioDevice::Find(std::string_view name) const {
     return nullptr;
 }
 
+void RecordingAudioDevice::DropVoices(RecordingAudioChannel& channel, bool mainOnly) {
+    if (channel.voiceCount_ == 0) return;
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (v.channel != &channel || (mainOnly && !v.main)) return false;
+        --channel.voiceCount_;
+        return true;
+    });
+}
+
 void RecordingAudioDevice::Advance(float seconds) {
-    // Most channels are silent most of the time.
-    for (const auto& channel : channels_) {
-        if (channel->VoiceCount() > 0) channel->Advance(seconds);
+    if (voices_.empty() || !(seconds > 0.0f)) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        // A negative pitch plays backwards at the same speed; pitch 0 holds the sound.
+        v.remaining -= seconds * std::fabs(v.channel->pitch_);
+        if (v.remaining <= 0.0f) {
+            --v.channel->voiceCount_;
+            continue;
+        }
+        if (kept != i) voices_[kept] = v;
+        ++kept;
     }
+    voices_.resize(kept);
 }
 
 std::vector<AudioCall> RecordingAudioDevice::Calls(AudioCall::Kind kind) const {

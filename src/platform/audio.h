@@ -83,8 +83,9 @@ struct AudioCall {
 
 class RecordingAudioDevice;
 
-// A channel that sounds nothing: it keeps the clips it plays for their duration (divided by
-// the pitch) on a clock that the test advances, and writes every call to its device's log.
+// A channel that sounds nothing: its device keeps how long each clip it plays has left (its
+// duration divided by the pitch) on a clock that the test advances, and it writes every call
+// to its device's log.
 class RecordingAudioChannel final : public AudioChannel {
 public:
     RecordingAudioChannel(RecordingAudioDevice& device, std::string name);
@@ -93,7 +94,7 @@ public:
     void PlayOneShot(const AudioClipRef& clip, float volumeScale = 1.0f) override;
     void Play(const AudioClipRef& clip) override;
     void Stop() override;
-    bool IsPlaying() const override;
+    bool IsPlaying() const override { return voiceCount_ > 0; }
     void SetPitch(float pitch) override;
     float Pitch() const override { return pitch_; }
     void SetVolume(float volume) override;
@@ -102,24 +103,25 @@ public:
     // The main clip, or null.
     const AudioClipRef& Clip() const { return clip_; }
     // How many voices (main clip and one-shots) still sound.
-    std::size_t VoiceCount() const { return voices_.size(); }
-    void Advance(float seconds);
+    std::size_t VoiceCount() const { return voiceCount_; }
 
 private:
-    struct Voice {
-        AudioClipRef clip;
-        float remaining = 0.0f;  // seconds of the clip left at pitch 1
-        bool main = false;
-    };
-    void Record(AudioCall::Kind kind, const AudioClipRef& clip, float volumeScale);
-    void StartVoice(const AudioClipRef& clip, bool main);
+    friend class RecordingAudioDevice;
+    void Record(AudioCall::Kind kind, const AudioClipRef& clip, float volumeScale) {
+        if (log_) Log(kind, clip, volumeScale);
+    }
+    void Log(AudioCall::Kind kind, const AudioClipRef& clip, float volumeScale);
+    void StartVoice(const AudioClip& clip, bool main);
 
     RecordingAudioDevice& device_;
     std::string name_;
     AudioClipRef clip_;
-    std::vector<Voice> voices_;
     float pitch_ = 1.0f;
     float volume_ = 1.0f;
+    // The voices of this channel among the device's.
+    std::size_t voiceCount_ = 0;
+    // The device's call log, or null when it keeps none.
+    std::vector<AudioCall>* log_ = nullptr;
 };
 
 class RecordingAudioDevice final : public AudioDevice {
@@ -142,7 +144,19 @@ public:
 
 private:
     friend class RecordingAudioChannel;
+    // Nothing is mixed, so a voice needs no samples: only its channel and the time it has left.
+    struct Voice {
+        RecordingAudioChannel* channel = nullptr;
+        float remaining = 0.0f;  // seconds of the clip left at pitch 1
+        bool main = false;
+    };
+    // Drops the channel's voices, or only its main clip's.
+    void DropVoices(RecordingAudioChannel& channel, bool mainOnly);
+
     std::vector<std::unique_ptr<RecordingAudioChannel>> channels_;
+    // Every voice still sounding, of all channels in one list: a frame walks only these (a
+    // track or two) instead of every channel.
+    std::vector<Voice> voices_;
     std::vector<AudioCall> calls_;
     bool keepCalls_;
 };

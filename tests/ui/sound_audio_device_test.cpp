@@ -43,6 +43,38 @@ TEST(RecordingAudioDevice, OneShotsOverlapAndStopSilencesAll) {
     EXPECT_FALSE(channel.IsPlaying());
 }
 
+// The device keeps the voices of all channels in one list; each channel counts its own.
+TEST(RecordingAudioDevice, ChannelsKeepTheirOwnVoicesInTheSharedList) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& music = device.CreateChannel("music");
+    RecordingAudioChannel& fx = device.CreateChannel("fx");
+    RecordingAudioChannel& fast = device.CreateChannel("fast");
+    fast.SetPitch(-2.0f);
+    music.Play(MakeClip("track", 2.0f));
+    fx.PlayOneShot(MakeClip("a", 0.5f));
+    fx.Play(MakeClip("main", 1.0f));
+    fast.PlayOneShot(MakeClip("b", 1.0f));
+    fx.PlayOneShot(MakeClip("c", 1.5f));
+    // Replacing or stopping one channel's clips leaves the others' alone.
+    fx.Play(MakeClip("main2", 1.0f));
+    music.Stop();
+    EXPECT_EQ(music.VoiceCount(), 0u);
+    EXPECT_EQ(fx.VoiceCount(), 3u);
+    EXPECT_EQ(fast.VoiceCount(), 1u);
+
+    music.Play(MakeClip("track2", 2.0f));
+    device.Advance(0.6f);
+    EXPECT_EQ(fx.VoiceCount(), 2u);
+    EXPECT_FALSE(fast.IsPlaying());
+    device.Advance(0.6f);
+    EXPECT_EQ(fx.VoiceCount(), 1u);
+    EXPECT_TRUE(music.IsPlaying());
+    device.Advance(0.6f);
+    EXPECT_FALSE(fx.IsPlaying());
+    device.Advance(0.6f);
+    EXPECT_FALSE(music.IsPlaying());
+}
+
 TEST(RecordingAudioDevice, EmptyAndMissingClipsNeverSound) {
     RecordingAudioDevice device;
     RecordingAudioChannel& channel = device.CreateChannel("fx");
