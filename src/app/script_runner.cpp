@@ -23,6 +23,13 @@ bool Fail(std::ostream& err, const ScriptCommand& c, const std::string& message)
     return false;
 }
 
+// The same with a message put together only for a stream that takes it: the bot tries many
+// taps a run that do not land and throws the reasons away.
+template <class Message>
+bool FailWith(std::ostream& err, const ScriptCommand& c, const Message& message) {
+    return err.good() ? Fail(err, c, message()) : false;
+}
+
 bool Start(const ScriptCommand& c, std::ostream& err) {
     GameManager* manager = GameManager::instance;
     if (!manager || !manager->Started()) {
@@ -70,7 +77,9 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         case ScriptCommand::Kind::tap: {
             const TapOutcome tap = engine.input.TapNode(c.path);
             if (tap.result != TapResult::ok) {
-                return Fail(err, c, "tap " + c.path + ": " + TapResultName(tap.result));
+                return FailWith(err, c, [&] {
+                    return "tap " + c.path + ": " + TapResultName(tap.result);
+                });
             }
             return true;
         }
@@ -82,9 +91,11 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         case ScriptCommand::Kind::tile: {
             Node* tile = AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column) : nullptr;
             auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
-            if (!tile) return Fail(err, c, where() + ": outside the floor's grid");
+            if (!tile) return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
             const TapOutcome tap = engine.input.TapNode(*tile);
-            if (tap.result != TapResult::ok) return Fail(err, c, where() + ": " + TapResultName(tap.result));
+            if (tap.result != TapResult::ok) {
+                return FailWith(err, c, [&] { return where() + ": " + TapResultName(tap.result); });
+            }
             return true;
         }
         case ScriptCommand::Kind::ads: {

@@ -79,10 +79,6 @@ bool CannotLand(const Node* node) {
            (node->button() != nullptr && !node->button()->interactable);
 }
 
-bool IsTap(const ScriptCommand& c) {
-    return c.kind == ScriptCommand::Kind::tap || c.kind == ScriptCommand::Kind::tile;
-}
-
 long long Sum(const std::vector<int>& values) {
     return std::accumulate(values.begin(), values.end(), 0LL);
 }
@@ -102,14 +98,6 @@ ScriptCommand Tap(const std::string& path) {
     ScriptCommand c;
     c.kind = ScriptCommand::Kind::tap;
     c.path = path;
-    return c;
-}
-
-ScriptCommand TileTap(int row, int column) {
-    ScriptCommand c;
-    c.kind = ScriptCommand::Kind::tile;
-    c.row = row;
-    c.column = column;
     return c;
 }
 
@@ -152,6 +140,7 @@ BotRunner::BotRunner(const BotConfig& config, const Content& content, Preference
     setup.seed = config.seed;
     game_ = std::make_unique<Game>(setup);
     game_->headless().jumpTime = !config.stepEveryFrame;
+    tileTap_.kind = ScriptCommand::Kind::tile;
 }
 
 void BotRunner::Record(std::ostream* out, bool savedStore) {
@@ -179,11 +168,10 @@ long long BotRunner::Advance(long long maxFrames) {
 }
 
 bool BotRunner::Try(const ScriptCommand& command) {
-    // A full-screen blocker takes every tap, so none is tried while one is up.
-    if (IsTap(command) && game_->engine().input.Blocked()) return false;
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
-    // that does not land puts it back, so that the frames see the clock move only with taps,
-    // however often the bot looked.
+    // that does not land (a full-screen blocker takes it, say) changes nothing and puts the
+    // clock back, so that the frames see the clock move only with taps, however often the bot
+    // looked.
     const DateTime before = clock_.UtcNow();
     clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
                clock_.UtcOffsetMinutes(base_));
@@ -301,39 +289,44 @@ bool BotRunner::Leave(std::string& error) {
 
 namespace {
 
-// A row or column as it counts for the tapped bits: a floor's lie within 0..15, and a bad value
-// shares its edge's bit rather than fall outside the set.
-constexpr int BitLine(int line) {
-    return line < 0 ? 0 : (line > 15 ? 15 : line);
+// A row or column as it counts for the tapped marks: a floor's lie within 0..15, and a bad value
+// shares its edge's mark rather than fall outside the table.
+constexpr std::size_t MarkLine(int line) {
+    return static_cast<std::size_t>(std::clamp(line, 0, 15));
 }
 
-// Rows and columns below 16, four states: the bit of a tile in one of its states, always
-// below 1024, so the set needs no range check.
-constexpr std::size_t TapBit(const TileView& t) {
-    const int bit = (BitLine(t.row) * 16 + BitLine(t.column)) * 4 + (static_cast<int>(t.state) & 3);
-    return static_cast<std::size_t>(bit);
+// The tile's place in the table of marks; its state picks the bit.
+constexpr std::size_t MarkCell(const TileView& t) {
+    return MarkLine(t.row) * 16 + MarkLine(t.column);
+}
+
+constexpr std::uint8_t MarkBit(const TileView& t) {
+    return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
 }
 
 }  // namespace
+
+bool BotRunner::TappedBefore(const TileView& t) const {
+    return !t.monster && (tapped_[MarkCell(t)] & MarkBit(t)) != 0;
+}
 
 std::optional<TileView> BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
     if (!area) return std::nullopt;
     if (area->FloorSerial() != floorSerial_) {
         floorSerial_ = area->FloorSerial();
-        tapped_.reset();
+        tapped_.fill(0);
     }
     // The choice weighs only tiles that take taps, so the others are not read at all.
     ReadTappableTiles(*area, floor_);
-    // A tile that did not change after its tap would be tapped for ever: once a floor.
-    for (TileView& t : floor_.tiles) {
-        if (!t.monster && tapped_[TapBit(t)]) t.taps = false;
-    }
+    // A tile that did not change after its tap would be tapped for ever: once a floor. It is
+    // left out of the view, as the choice passes over tiles that take no taps.
+    std::erase_if(floor_.tiles, [this](const TileView& t) { return TappedBefore(t); });
     return ChooseTile(floor_, ReadHeroView());
 }
 
 void BotRunner::NoteTapped(const TileView& t) {
-    if (!t.monster) tapped_[TapBit(t)] = true;
+    if (!t.monster) tapped_[MarkCell(t)] |= MarkBit(t);
 }
 
 void BotRunner::TrackExperience(RunResult& result) {
@@ -403,7 +396,9 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     }
     if (NotFighting() && ending == Ending::none) {
         if (const std::optional<TileView> tile = NextTile()) {
-            if (Try(TileTap(tile->row, tile->column))) {
+            tileTap_.row = tile->row;
+            tileTap_.column = tile->column;
+            if (Try(tileTap_)) {
                 NoteTapped(*tile);
                 idleFrames_ = 0;
                 Advance(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The bot at the controls of one game: whole runs one after another with a player's taps, each
 // through the script harness, so that a recording of them replays to the same end state.
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -98,6 +98,8 @@ class BotRunner {
     void ScanWindows(Node& scene);
     std::optional<TileView> NextTile();
     void NoteTapped(const TileView& tile);
+    // Tapped once in the state it shows, on this floor, and not a monster.
+    bool TappedBefore(const TileView& tile) const;
     void TrackExperience(RunResult& result);
     void Write(const std::string& line);
 
@@ -112,8 +114,10 @@ class BotRunner {
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
-    std::bitset<1024> tapped_;  // tiles (by row, column and state) tapped once on this floor
+    // The tiles tapped once on this floor: a bit for each state, by row and column.
+    std::array<std::uint8_t, 16 * 16> tapped_{};
     FloorView floor_;           // kept from frame to frame
+    ScriptCommand tileTap_;     // a `tile` command, filled in for each tile tap
     NodeRef chest_;             // the final chest's node
     NodeRef chestBonusNo_;      // and the button that declines the doubling video
     NodeRef scene_;             // the game scene's root

@@ -171,10 +171,17 @@ std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero)
             encounter = &t;
         }
     }
-    for (const TileView* pick : {stairs, key, treasure, hurt ? potion : nullptr, encounter,
-                                 beatable, covered, potion, weakest}) {
-        if (pick) return *pick;
-    }
+    // The order of the choice, written out: the bot asks it at nearly every look.
+    const TileView* pick = stairs ? stairs
+                           : key  ? key
+                           : treasure ? treasure
+                           : (hurt && potion) ? potion
+                           : encounter ? encounter
+                           : beatable  ? beatable
+                           : covered   ? covered
+                           : potion    ? potion
+                                       : weakest;
+    if (pick) return *pick;
     return std::nullopt;
 }
 
