@@ -306,10 +306,6 @@ constexpr std::uint8_t MarkBit(const TileView& t) {
 
 }  // namespace
 
-bool BotRunner::TappedBefore(const TileView& t) const {
-    return !t.monster && (tapped_[MarkCell(t)] & MarkBit(t)) != 0;
-}
-
 std::optional<TileView> BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
     if (!area) return std::nullopt;
@@ -321,7 +317,9 @@ std::optional<TileView> BotRunner::NextTile() {
     ReadTappableTiles(*area, floor_);
     // A tile that did not change after its tap would be tapped for ever: once a floor. It is
     // left out of the view, as the choice passes over tiles that take no taps.
-    std::erase_if(floor_.tiles, [this](const TileView& t) { return TappedBefore(t); });
+    std::erase_if(floor_.tiles, [&marks = tapped_](const TileView& t) {
+        return !t.monster && (marks[MarkCell(t)] & MarkBit(t)) != 0;
+    });
     return ChooseTile(floor_, ReadHeroView());
 }
 

@@ -98,8 +98,6 @@ class BotRunner {
     void ScanWindows(Node& scene);
     std::optional<TileView> NextTile();
     void NoteTapped(const TileView& tile);
-    // Tapped once in the state it shows, on this floor, and not a monster.
-    bool TappedBefore(const TileView& tile) const;
     void TrackExperience(RunResult& result);
     void Write(const std::string& line);
 
