@@ -419,13 +419,13 @@ namespace {
 constexpr double kWindowPatienceSeconds = 1.0;
 
 // As the state line tells it: a window with a window behaviour is shown while its content is.
+// The content is asked first: at nearly every look it is the part that is hidden.
 bool WindowShown(const Node& window, const MenuWindow* menu) {
-    if (!window.ActiveInHierarchy()) return false;
     if (menu) {
         const Node* content = menu->content.get();
-        return content && content->ActiveInHierarchy();
+        if (!content || !content->ActiveInHierarchy()) return false;
     }
-    return true;
+    return window.ActiveInHierarchy();
 }
 
 // Windows whose taps other parts of the bot make, or that are not part of a run.
@@ -469,9 +469,12 @@ void BotRunner::ScanWindows(Node& scene) {
 }
 
 bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
-    if (!scene_) scene_ = NodeRef(game_->engine().Find("GameScene"));
     Node* scene = scene_.get();
-    if (!scene) return false;
+    if (!scene) {
+        scene_ = NodeRef(game_->engine().Find("GameScene"));
+        scene = scene_.get();
+        if (!scene) return false;
+    }
     if (windows_.empty() || scene->ChildCount() != sceneChildren_ || !windows_.front().node) {
         ScanWindows(*scene);
     }
