@@ -287,44 +287,20 @@ bool BotRunner::Leave(std::string& error) {
     return left;
 }
 
-namespace {
-
-// A row or column as it counts for the tapped marks: a floor's lie within 0..15, and a bad value
-// shares its edge's mark rather than fall outside the table.
-constexpr std::size_t MarkLine(int line) {
-    return static_cast<std::size_t>(std::clamp(line, 0, 15));
-}
-
-// The tile's place in the table of marks; its state picks the bit.
-constexpr std::size_t MarkCell(const TileView& t) {
-    return MarkLine(t.row) * 16 + MarkLine(t.column);
-}
-
-constexpr std::uint8_t MarkBit(const TileView& t) {
-    return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
-}
-
-}  // namespace
-
 std::optional<TileView> BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
     if (!area) return std::nullopt;
     if (area->FloorSerial() != floorSerial_) {
         floorSerial_ = area->FloorSerial();
-        tapped_.fill(0);
+        tapped_.Clear();
     }
-    // The choice weighs only tiles that take taps, so the others are not read at all.
-    ReadTappableTiles(*area, floor_);
-    // A tile that did not change after its tap would be tapped for ever: once a floor. It is
-    // left out of the view, as the choice passes over tiles that take no taps.
-    std::erase_if(floor_.tiles, [&marks = tapped_](const TileView& t) {
-        return !t.monster && (marks[MarkCell(t)] & MarkBit(t)) != 0;
-    });
+    // The choice weighs only some of the tiles that take taps, so the others are not read.
+    ReadChoiceTiles(*area, tapped_, floor_);
     return ChooseTile(floor_, ReadHeroView());
 }
 
 void BotRunner::NoteTapped(const TileView& t) {
-    if (!t.monster) tapped_[MarkCell(t)] |= MarkBit(t);
+    tapped_.Note(t);
 }
 
 void BotRunner::TrackExperience(RunResult& result) {

@@ -1,7 +1,6 @@
 #pragma once
 // The bot at the controls of one game: whole runs one after another with a player's taps, each
 // through the script harness, so that a recording of them replays to the same end state.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -112,8 +111,7 @@ class BotRunner {
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
-    // The tiles tapped once on this floor: a bit for each state, by row and column.
-    std::array<std::uint8_t, 16 * 16> tapped_{};
+    TappedTiles tapped_;        // on this floor
     FloorView floor_;           // kept from frame to frame
     ScriptCommand tileTap_;     // a `tile` command, filled in for each tile tap
     NodeRef chest_;             // the final chest's node

@@ -34,13 +34,9 @@ void ReadTile(const Location& t, bool taps, TileView& v) {
     v.monsterStrength = slot.monsterStrength;
 }
 
-// The floor's tiles in grid order into `floor`, filled in place so that a view kept from frame
-// to frame allocates nothing; with `kOnlyTappable` the tiles that take no taps are left out.
-template <bool kOnlyTappable>
-void ReadTiles(const AreaManager& area, FloorView& floor) {
-    floor.keyPicked = area.keyPicked;
-    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
-    std::size_t count = 0;
+// Each tile of the floor's grid in grid order.
+template <class Visit>
+void ForEachTile(const AreaManager& area, Visit&& visit) {
     const std::size_t rows = std::min<std::size_t>(
         static_cast<std::size_t>(std::max(area.totalRows, 0)), area.hexaTiles.size());
     const auto columns = static_cast<std::size_t>(std::max(area.tileColumns, 0));
@@ -49,15 +45,43 @@ void ReadTiles(const AreaManager& area, FloorView& floor) {
         const auto* cell = line.data();
         const auto* end = cell + std::min(columns, line.size());
         for (; cell != end; ++cell) {
-            const Location* t = cell->get();
-            if (t == nullptr) continue;
-            const bool taps = t->AnswersTaps();
-            if (kOnlyTappable && !taps) continue;
-            if (count == floor.tiles.size()) floor.tiles.emplace_back();
-            ReadTile(*t, taps, floor.tiles[count++]);
+            if (const Location* t = cell->get()) visit(*t);
         }
     }
+}
+
+// The next place of a view filled in place, so that a view kept from frame to frame allocates
+// nothing.
+TileView& Place(FloorView& floor, std::size_t index) {
+    return index == floor.tiles.size() ? floor.tiles.emplace_back() : floor.tiles[index];
+}
+
+// The floor's tiles in grid order into `floor`; with `kOnlyTappable` the tiles that take no
+// taps are left out.
+template <bool kOnlyTappable>
+void ReadTiles(const AreaManager& area, FloorView& floor) {
+    floor.keyPicked = area.keyPicked;
+    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
+    std::size_t count = 0;
+    ForEachTile(area, [&](const Location& t) {
+        const bool taps = t.AnswersTaps();
+        if (kOnlyTappable && !taps) return;
+        ReadTile(t, taps, Place(floor, count++));
+    });
     floor.tiles.resize(count);
+}
+
+// A row or column as it counts for the tapped marks.
+constexpr std::size_t MarkLine(int line) {
+    return static_cast<std::size_t>(std::clamp(line, 0, 15));
+}
+
+constexpr std::size_t MarkCell(const TileView& t) {
+    return MarkLine(t.row) * 16 + MarkLine(t.column);
+}
+
+constexpr std::uint8_t MarkBit(const TileView& t) {
+    return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
 }
 
 int BlowsNeeded(const HeroView& hero, const TileView& monster) {
@@ -116,6 +140,33 @@ void ReadFloorView(const AreaManager& area, FloorView& floor) {
 
 void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
     ReadTiles<true>(area, floor);
+}
+
+void TappedTiles::Note(const TileView& t) {
+    if (!t.monster) marks_[MarkCell(t)] |= MarkBit(t);
+}
+
+bool TappedTiles::Has(const TileView& t) const {
+    return !t.monster && (marks_[MarkCell(t)] & MarkBit(t)) != 0;
+}
+
+void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
+    floor.keyPicked = area.keyPicked;
+    floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
+    std::size_t count = 0;
+    bool covered = false;
+    ForEachTile(area, [&](const Location& t) {
+        // The choice passes over hidden and locked tiles, and takes the first covered one: the
+        // state is asked before the taps, which are a look at the tile's node.
+        if (t.state == State::enabled ? covered : t.state != State::shown) return;
+        if (!t.AnswersTaps()) return;
+        TileView& v = Place(floor, count);
+        ReadTile(t, true, v);
+        if (tapped.Has(v)) return;
+        covered = covered || v.state == State::enabled;
+        ++count;
+    });
+    floor.tiles.resize(count);
 }
 
 HeroView ReadHeroView() {

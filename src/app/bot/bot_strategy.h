@@ -1,6 +1,8 @@
 #pragma once
 // The bot's eyes and judgement: what a player sees of the floor and the hero (uncovered tiles,
 // the monsters' stat texts, the hero's values, which tiles take taps) and the tile it taps next.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -43,12 +45,30 @@ struct FloorView {
     bool stairsOrChestUnlocked = false;
 };
 
+// The tiles tapped once on a floor, each in the state it showed then: a tile that does not
+// change after its tap would be tapped for ever. Monsters are not noted: they take many blows.
+class TappedTiles {
+  public:
+    void Clear() { marks_.fill(0); }
+    void Note(const TileView& tile);
+    bool Has(const TileView& tile) const;
+
+  private:
+    // By row and column (a floor's lie within 0..15; a bad value shares its edge's cell), a
+    // bit for each state.
+    std::array<std::uint8_t, 16 * 16> marks_{};
+};
+
 FloorView ReadFloorView(const AreaManager& area);
 // The same into a view kept from frame to frame, without allocating.
 void ReadFloorView(const AreaManager& area, FloorView& into);
 // Only the tiles that take taps, in the same order: all that ChooseTile weighs, and far fewer
 // than the floor holds, for a bot that looks after nearly every frame.
 void ReadTappableTiles(const AreaManager& area, FloorView& into);
+// Only what ChooseTile weighs, for a bot that looks after nearly every frame: the uncovered tiles
+// that take taps and the first covered one that does, in grid order, less the tiles in
+// `tapped`. The choice on it is the one on the tappable tiles less those in `tapped`.
+void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
 HeroView ReadHeroView();
 
 // Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each
