@@ -1,6 +1,6 @@
-// The bot's two reads of a floor agree: the tiles that take taps, read alone, are the tiles of
-// the whole floor that take taps, in the same order and alike field for field, so the choice
-// made on either is the same, as the floor changes with taps.
+// The bot's reads of a floor agree: the tiles that take taps, read alone, are the tiles of the
+// whole floor that take taps, in the same order and alike field for field, and the read made
+// for the choice alone leads to the same choice, as the floor changes with taps.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,6 +88,57 @@ TEST_F(BotFloorView, TheTappableTilesAreTheFloorsTilesThatTakeTaps) {
     // The floor moved on under the taps, and most looks left tiles out.
     EXPECT_GT(tapped, 20);
     EXPECT_GT(fewer, 60);
+}
+
+// The bot's own read of the floor, made for the choice alone, leads to the choice made on every
+// tile that takes taps less the ones tapped already, look after look of a played floor, from a
+// view kept from look to look.
+TEST_F(BotFloorView, TheChoiceReadPicksAsTheWholeFloorDoes) {
+    BootToMenu(5);
+    ASSERT_FALSE(HasFatalFailure());
+    GameManager::instance->StartGame(1);
+    Advance(2.0);
+    TappedTiles tapped;
+    FloorView kept;
+    kept.tiles.resize(40);  // stale tiles from an earlier look must all go
+    int serial = -1, picks = 0, leftOutTapped = 0;
+    for (int look = 0; look < 160; ++look) {
+        const AreaManager* area = AreaManager::instance;
+        if (area == nullptr) break;
+        if (area->FloorSerial() != serial) {
+            serial = area->FloorSerial();
+            tapped.Clear();
+        }
+        FloorView whole = ReadFloorView(*area);
+        for (TileView& t : whole.tiles) {
+            if (t.taps && tapped.Has(t)) {
+                t.taps = false;
+                ++leftOutTapped;
+            }
+        }
+        ReadChoiceTiles(*area, tapped, kept);
+        int covered = 0;
+        for (const TileView& t : kept.tiles) {
+            EXPECT_TRUE(t.taps && !tapped.Has(t)) << "look " << look;
+            if (t.state == Location::State::enabled) ++covered;
+        }
+        EXPECT_LE(covered, 1) << "look " << look;
+        const HeroView hero = ReadHeroView();
+        const std::optional<TileView> expected = ChooseTile(whole, hero);
+        const std::optional<TileView> pick = ChooseTile(kept, hero);
+        ASSERT_EQ(expected.has_value(), pick.has_value()) << "look " << look;
+        if (pick) {
+            ASSERT_TRUE(Same(*expected, *pick)) << "look " << look;
+            Location* tile = area->Tile(pick->row, pick->column);
+            if (tile != nullptr && TapTile(*tile) == TapResult::ok) {
+                tapped.Note(*pick);
+                ++picks;
+            }
+        }
+        Advance(0.25);
+    }
+    EXPECT_GT(picks, 30);
+    EXPECT_GT(leftOutTapped, 0);
 }
 
 }  // namespace

@@ -141,5 +141,23 @@ TEST(BotStrategy, BeatableMeansStandingAfterTheWorstCase) {
     EXPECT_TRUE(CanBeat({5, 40, 0}, Monster(0, 0, 2, 2)));
 }
 
+// A tile is remembered in the state it was tapped in, a monster never, and a new floor forgets.
+TEST(BotStrategy, TappedTilesAreRememberedByPlaceAndState) {
+    TappedTiles tapped;
+    const TileView covered = Covered(2, 3);
+    const TileView monster = Monster(1, 1, 10, 3);
+    tapped.Note(covered);
+    tapped.Note(monster);
+    EXPECT_TRUE(tapped.Has(covered));
+    EXPECT_FALSE(tapped.Has(Shown(2, 3, C::nothing)));  // the same tile once uncovered
+    EXPECT_FALSE(tapped.Has(Covered(3, 2)));
+    EXPECT_FALSE(tapped.Has(monster));
+    // Places off the grid share their edge's mark rather than reach outside the table.
+    tapped.Note(Covered(-4, 40));
+    EXPECT_TRUE(tapped.Has(Covered(0, 15)));
+    tapped.Clear();
+    EXPECT_FALSE(tapped.Has(covered));
+}
+
 }  // namespace
 }  // namespace ashgrove
