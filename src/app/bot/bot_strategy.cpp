@@ -156,11 +156,14 @@ void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorVi
     std::size_t count = 0;
     bool covered = false;
     ForEachTile(area, [&](const Location& t) {
-        // The choice passes over hidden and locked tiles, and takes the first covered one: the
-        // state is asked before the taps, which are a look at the tile's node.
+        // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
+        // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes
+        // the first covered one), then the tap target, a look at the tile's node.
+        if (!t.eventTrigger) return;
         if (t.state == State::enabled ? covered : t.state != State::shown) return;
         if (!t.AnswersTaps()) return;
-        TileView& v = Place(floor, count);
+        if (count == floor.tiles.size()) floor.tiles.emplace_back();
+        TileView& v = floor.tiles[count];
         ReadTile(t, true, v);
         if (tapped.Has(v)) return;
         covered = covered || v.state == State::enabled;
