@@ -77,9 +77,8 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         case ScriptCommand::Kind::tap: {
             const TapOutcome tap = engine.input.TapNode(c.path);
             if (tap.result != TapResult::ok) {
-                return FailWith(err, c, [&] {
-                    return "tap " + c.path + ": " + TapResultName(tap.result);
-                });
+                return FailWith(err, c,
+                                [&] { return "tap " + c.path + ": " + TapResultName(tap.result); });
             }
             return true;
         }
@@ -91,7 +90,9 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         case ScriptCommand::Kind::tile: {
             Node* tile = AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column) : nullptr;
             auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
-            if (!tile) return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
+            if (!tile) {
+                return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
+            }
             const TapOutcome tap = engine.input.TapNode(*tile);
             if (tap.result != TapResult::ok) {
                 return FailWith(err, c, [&] { return where() + ": " + TapResultName(tap.result); });

@@ -225,17 +225,16 @@ std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero)
             encounter = &t;
         }
     }
-    // The order of the choice, written out: the bot asks it at nearly every look.
-    const TileView* pick = stairs ? stairs
-                           : key  ? key
-                           : treasure ? treasure
-                           : (hurt && potion) ? potion
-                           : encounter ? encounter
-                           : beatable  ? beatable
-                           : covered   ? covered
-                           : potion    ? potion
-                                       : weakest;
-    if (pick) return *pick;
+    // In the order of the choice.
+    if (stairs) return *stairs;
+    if (key) return *key;
+    if (treasure) return *treasure;
+    if (hurt && potion) return *potion;
+    if (encounter) return *encounter;
+    if (beatable) return *beatable;
+    if (covered) return *covered;
+    if (potion) return *potion;
+    if (weakest) return *weakest;
     return std::nullopt;
 }
 

@@ -62,8 +62,7 @@ class TappedTiles {
 FloorView ReadFloorView(const AreaManager& area);
 // The same into a view kept from frame to frame, without allocating.
 void ReadFloorView(const AreaManager& area, FloorView& into);
-// Only the tiles that take taps, in the same order: all that ChooseTile weighs, and far fewer
-// than the floor holds, for a bot that looks after nearly every frame.
+// Only the tiles that take taps, in the same order: all that ChooseTile weighs.
 void ReadTappableTiles(const AreaManager& area, FloorView& into);
 // Only what ChooseTile weighs, for a bot that looks after nearly every frame: the uncovered tiles
 // that take taps and the first covered one that does, in grid order, less the tiles in
