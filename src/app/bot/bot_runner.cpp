@@ -27,7 +27,8 @@ constexpr double kIdleSeconds = 5.0;
 // A run still going after this much game time is left too: a safety net, not a rule.
 constexpr double kRunSeconds = 4.0 * 3600.0;
 constexpr double kTapSeconds = 10.0;
-constexpr const char* kGameOverPanel = "GameScene/Combat/GameOver/Panel/";
+constexpr const char* kGemsRevive = "GameScene/Combat/GameOver/Panel/GemsReviveButton";
+constexpr const char* kMainMenu = "GameScene/Combat/GameOver/Panel/MainMenuButton";
 constexpr const char* kDungeonList = "GameScene/DungeonList/Panel/Viewport/Content/";
 
 long long Frames(double seconds) {
@@ -337,10 +338,12 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     const long long most = runLimit + 1 - runFrames_;
     if (GameOverShown()) {
         bool tapped = false;
-        if (Try(Tap(std::string(kGameOverPanel) + "GemsReviveButton"))) {
+        // Built once: the bot asks at every look while the window is up.
+        static const ScriptCommand revive = Tap(kGemsRevive), mainMenu = Tap(kMainMenu);
+        if (Try(revive)) {
             ++result.revives;
             tapped = true;
-        } else if (Try(Tap(std::string(kGameOverPanel) + "MainMenuButton"))) {
+        } else if (Try(mainMenu)) {
             ending = Ending::died;
             tapped = true;
         }
