@@ -1,5 +1,6 @@
 #include "dungeon/area_manager.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -32,6 +33,39 @@ std::vector<SpecialEncounter> DefaultEncounters() {
         list.push_back({static_cast<SpecialEncounterType>(t), {}, {}});
     }
     return list;
+}
+
+// World transforms are summed from the root down, one level at a time: the transform of an
+// ancestor, once known, can be carried on down to a node with the very same sums (and bits).
+// Nothing when `ancestor` is not above `node` or the way down is deeper than we keep.
+std::optional<Vec3> WorldPositionBelow(const Node& node, const Node& ancestor, Vec3 origin,
+                                       Vec3 scale) {
+    constexpr std::size_t kMaxDepth = 16;
+    std::array<const Node*, kMaxDepth> way;  // only the first `depth` are read
+    std::size_t depth = 0;
+    for (const Node* n = &node; n != &ancestor; n = n->Parent()) {
+        if (n == nullptr || depth == kMaxDepth) return std::nullopt;
+        way[depth++] = n;
+    }
+    while (depth > 0) way[--depth]->ApplyLocalTransform(origin, scale);
+    return origin;
+}
+
+// Node::SetWorldPosition for a child of a parent whose world transform is already known: the
+// same sums, without walking up to the root again.
+void SetWorldPositionUnder(Node& child, Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
+    auto local = [](float w, float o, float sc, float keep) {
+        return sc != 0.0f ? (w - o) / sc : keep;
+    };
+    const Vec3 keep = child.localPosition;
+    child.localPosition = {local(world.x, parentOrigin.x, parentScale.x, keep.x),
+                           local(world.y, parentOrigin.y, parentScale.y, keep.y),
+                           local(world.z, parentOrigin.z, parentScale.z, keep.z)};
+}
+
+void StartEffect(Node& effect) {
+    effect.SetActive(true);
+    if (effect.particles() != nullptr) effect.particles()->Play();
 }
 
 }  // namespace
@@ -303,6 +337,27 @@ void AreaManager::ChooseKeyHolder(int startRow, int endRow) {
 void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
     const Node* tile = _location.rt.get();
     if (tile == nullptr) return;
+    Node* first = revealPS.get();
+    Node* second = _effect2 ? revealPS2.get() : nullptr;
+    if (first == nullptr && second == nullptr) return;
+    // The effects usually share a parent above the tile: its world transform is worked out once
+    // and serves both the tile's place and the effects' local places. Starting an effect moves
+    // nothing, so the second one is placed by the same numbers it would find for itself.
+    const Node* parent = (first != nullptr ? first : second)->Parent();
+    const bool shared = parent != nullptr && (first == nullptr || first->Parent() == parent) &&
+                        (second == nullptr || second->Parent() == parent);
+    if (shared) {
+        Vec3 origin, scale;
+        parent->WorldTransform(origin, scale);
+        const std::optional<Vec3> below = WorldPositionBelow(*tile, *parent, origin, scale);
+        const Vec3 at = below ? *below : tile->WorldPosition();
+        for (Node* n : {first, second}) {
+            if (n == nullptr) continue;
+            SetWorldPositionUnder(*n, at, origin, scale);
+            StartEffect(*n);
+        }
+        return;
+    }
     // Both effects stand on the same tile: its place is worked out once.
     std::optional<Vec3> at;
     auto play = [&](const NodeRef& ref) {
@@ -310,8 +365,7 @@ void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
         if (n == nullptr) return;
         if (!at) at = tile->WorldPosition();
         n->SetWorldPosition(*at);
-        n->SetActive(true);
-        if (n->particles() != nullptr) n->particles()->Play();
+        StartEffect(*n);
     };
     play(revealPS);
     if (_effect2) play(revealPS2);
