@@ -185,7 +185,11 @@ void MoveTowardsObject::Fly() {
         m->rotation.z += 10.0f;
     }
     if (fadeEffect) {
-        if (Node* s = sprite.get()) s->AddImage().color.a = t < 1.0f ? 1.0f - t : 0.0f;
+        if (Node* s = sprite.get()) {
+            // The picture was given its image when the flight started: no look-up is needed.
+            Image* img = s->image() != nullptr ? s->image() : &s->AddImage();
+            img->color.a = t < 1.0f ? 1.0f - t : 0.0f;
+        }
     }
 }
 
