@@ -21,11 +21,14 @@ namespace {
 // same every frame, so the sums come out bit for bit the same.
 template <bool reachOne>
 std::int64_t FramesBeforePassing(float t, float step, bool moves, std::int64_t horizon) {
-    for (std::int64_t k = 0; k < horizon; ++k) {
+    auto passed = [](float p) { return reachOne ? p >= 1.0f : p > 1.0f; };
+    t = t + step;
+    if (passed(t)) return 0;
+    // Nothing moves on: the progress never passes 1 (a frame without time).
+    if (!moves) return horizon;
+    for (std::int64_t k = 1; k < horizon; ++k) {
         t = t + step;
-        if (reachOne ? t >= 1.0f : t > 1.0f) return k;
-        // Nothing moves on: the progress never passes 1 (a frame without time).
-        if (!moves) return horizon;
+        if (passed(t)) return k;
     }
     return horizon;
 }

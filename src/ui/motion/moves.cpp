@@ -214,11 +214,15 @@ std::int64_t MoveTowardsObject::FramesBeforeDue(float deltaTime, std::int64_t ho
         // Seen stopped by the update of the frame after the one whose particle step stops it.
         return ps->AdvancesUntilStopped(deltaTime, horizon);
     }
-    float tt = t;
-    for (std::int64_t k = 0; k < horizon; ++k) {
-        tt += deltaTime * speedKoef;
+    if (horizon <= 0) return horizon;
+    // The step of Update, the same product every frame.
+    const float step = deltaTime * speedKoef;
+    float tt = t + step;
+    if (tt > 1.0f) return 0;
+    if (!(step > 0.0f)) return horizon;
+    for (std::int64_t k = 1; k < horizon; ++k) {
+        tt += step;
         if (tt > 1.0f) return k;
-        if (!(deltaTime * speedKoef > 0.0f)) return horizon;
     }
     return horizon;
 }
