@@ -1,5 +1,10 @@
 // Tiles in play: the entry, the locks between monsters, the reveal of each kind of contents and
-// what a second tap does, the delayed switching of taps, crates, and the locked-stairs message.
+// what a second tap does, the delayed switching of taps, crates, the locked-stairs message and
+// where the reveal effects stand.
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "dungeon/dungeon_message.h"
 #include "dungeon/dungeon_state.h"
 #include "dungeon/location_info.h"
@@ -297,6 +302,65 @@ TEST_F(TileTest, DelayedSwitchIsNeverCancelled) {
     EXPECT_TRUE(t.eventTrigger);  // the wait still ends with its own value
     EXPECT_FALSE(t.TapTarget());
     EXPECT_FALSE(t.AnswersTaps());
+}
+
+std::array<std::uint32_t, 3> Bits(Vec3 v) {
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+            std::bit_cast<std::uint32_t>(v.z)};
+}
+
+// Where Node::SetWorldPosition puts `effect` to stand on `tile`: a stand-in under the same
+// parent is placed by the node's own sums.
+Vec3 PlacedByTheNode(Node& effect, const Node& tile) {
+    Node& standIn = effect.Parent()->AddChild("StandIn");
+    standIn.localPosition = effect.localPosition;
+    standIn.SetWorldPosition(tile.WorldPosition());
+    const Vec3 at = standIn.localPosition;
+    effect.Parent()->DestroyChild(&standIn);
+    return at;
+}
+
+// Offsets and scales that do not add up exactly, a flattened axis, and the second effect moved
+// under another parent: both effects must stand where the node's own placing puts them, bit for
+// bit.
+TEST_F(TileTest, RevealEffectsStandOnTheUncoveredTile) {
+    struct Case {
+        Vec3 dungeonAt, dungeonScale, tilesAt;
+        bool secondElsewhere;
+    };
+    const Case cases[] = {
+        {{0.1f, -3.7f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, false},
+        {{12.34f, 0.3f, -0.7f}, {0.37f, 1.9f, 0.0f}, {-0.013f, 7.77f, 0.5f}, false},
+        {{-5.5f, 2.25f, 1.0f}, {0.1f, 0.3f, 3.0f}, {1.0e-3f, -0.2f, 0.0f}, true},
+    };
+    Node* dungeon = manager->dungeonRoot.get();
+    Node* first = manager->revealPS.get();
+    Node* second = manager->revealPS2.get();
+    ASSERT_TRUE(dungeon != nullptr && first != nullptr && second != nullptr);
+    Node& elsewhere = dungeon->Parent()->AddChild("Elsewhere");
+    elsewhere.localPosition = {3.3f, -1.1f, 0.0f};
+    elsewhere.localScale = {0.7f, 1.3f, 1.0f};
+    Location& t = Beside(1, 0);
+    ASSERT_TRUE(t.rt.get() != nullptr);
+    Node* tiles = t.rt->Parent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dungeonAt.x);
+        dungeon->localPosition = c.dungeonAt;
+        dungeon->localScale = c.dungeonScale;
+        tiles->localPosition = c.tilesAt;
+        if (c.secondElsewhere) {
+            ASSERT_TRUE(second->SetParent(elsewhere));
+        }
+        first->localPosition = second->localPosition = {9.0f, 9.0f, 9.0f};  // kept on a flat axis
+        const Vec3 wantFirst = PlacedByTheNode(*first, *t.rt);
+        const Vec3 wantSecond = PlacedByTheNode(*second, *t.rt);
+        t.state = S::enabled;
+        t.ShowLocation(0.0f, true);
+        EXPECT_EQ(Bits(first->localPosition), Bits(wantFirst));
+        EXPECT_EQ(Bits(second->localPosition), Bits(wantSecond));
+        EXPECT_TRUE(first->ActiveSelf() && first->particles()->IsPlaying());
+        EXPECT_TRUE(second->ActiveSelf() && second->particles()->IsPlaying());
+    }
 }
 
 TEST_F(TileTest, StateDumpShowsTheFloorAndTheQueue) {
