@@ -186,7 +186,7 @@ void MoveTowardsObject::Fly() {
     }
     if (fadeEffect) {
         if (Node* s = sprite.get()) {
-            // The picture was given its image when the flight started: no look-up is needed.
+            // The image was added when the flight started: it is used as it is, not added again.
             Image* img = s->image() != nullptr ? s->image() : &s->AddImage();
             img->color.a = t < 1.0f ? 1.0f - t : 0.0f;
         }
