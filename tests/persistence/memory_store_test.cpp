@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ashgrove {
 namespace {
@@ -61,6 +63,42 @@ TEST(MemoryStoreTest, ACopyFlushesItsOwnPendingWrites) {
         EXPECT_EQ(std::get<int>(store->Durable().at("gold")), 6);
         EXPECT_EQ(std::get<int>(store->Durable().at("gems")), 2);
     }
+}
+
+// Writing back a value the key already holds, or one it held before, must still leave exactly
+// the last written value durable, whatever flushes failed or keys were deleted in between.
+TEST(MemoryStoreTest, RepeatedAndRestoredValuesEndDurableAsLastWritten) {
+    MemoryStore store;
+    store.SetInt("gold", 5);
+    ASSERT_TRUE(store.Flush());
+
+    store.SetInt("gold", 6);
+    store.SetInt("gold", 5);  // back to the durable value before any flush
+    store.SetFailCommits(true);
+    store.SetInt("gems", 3);
+    EXPECT_FALSE(store.Flush());
+    store.SetFailCommits(false);
+    store.SetInt("gems", 3);  // same value while still pending from the failed flush
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 5);
+    EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 3);
+
+    store.SetInt("gold", 5);  // unchanged and already durable
+    store.SetInt("gems", 4);
+    store.SimulateCrash();
+    EXPECT_EQ(store.GetInt("gold"), 5);
+    EXPECT_EQ(store.GetInt("gems"), 3);
+
+    ASSERT_TRUE(store.DeleteKey("gold"));
+    store.SetInt("gold", 5);  // the deleted key written again with its old value
+    store.SetString("gems", "3");  // same text, other kind: a change
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 5);
+    EXPECT_EQ(std::get<std::string>(store.Durable().at("gems")), "3");
+    store.SetInt("gold", 8);  // after the crash and the delete, still reaches the durable value
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 8);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"gems", "gold"}));
 }
 
 }  // namespace

@@ -13,8 +13,11 @@ MemoryStore::MemoryStore(const MemoryStore& other)
       writeCount_(other.writeCount_),
       commitCount_(other.commitCount_),
       failedCommitCount_(other.failedCommitCount_) {
-    for (auto it = live_.begin(); it != live_.end(); ++it) {
-        if (it->second.pending) written_.push_back(it);
+    // The copied links point into the other store's durable values; the first commit of each
+    // key links it again to this store's own.
+    for (auto& entry : live_) {
+        entry.second.durable = nullptr;
+        if (entry.second.pending) written_.push_back(&entry);
     }
 }
 
@@ -34,12 +37,16 @@ void MemoryStore::Set(std::string_view key, StoreValue value) {
     auto it = live_.find(key);
     if (it == live_.end()) {
         it = live_.emplace(std::string(key), Live{std::move(value)}).first;
+    } else if (it->second.value == value) {
+        // Nothing changes: a pending entry is carried by the next commit anyway, and one that
+        // is not pending already holds its durable value.
+        return;
     } else {
         it->second.value = std::move(value);
     }
     if (!it->second.pending) {
         it->second.pending = true;
-        written_.push_back(it);
+        written_.push_back(&*it);
     }
 }
 
@@ -47,7 +54,7 @@ bool MemoryStore::DeleteKey(std::string_view key) {
     const auto it = live_.find(key);
     if (it == live_.end()) return false;
     ++writeCount_;
-    if (it->second.pending) std::erase(written_, it);
+    if (it->second.pending) std::erase(written_, &*it);
     deleted_.push_back(it->first);
     live_.erase(it);
     return true;
@@ -57,6 +64,7 @@ std::vector<std::string> MemoryStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(live_.size());
     for (const auto& [k, v] : live_) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -67,9 +75,14 @@ bool MemoryStore::Commit() {
     }
     ++commitCount_;
     for (const std::string& key : deleted_) durable_.erase(key);
-    for (const LiveMap::iterator& it : written_) {
-        durable_.insert_or_assign(it->first, it->second.value);
-        it->second.pending = false;
+    for (LiveMap::value_type* entry : written_) {
+        Live& live = entry->second;
+        if (live.durable != nullptr) {
+            *live.durable = live.value;
+        } else {
+            live.durable = &durable_.insert_or_assign(entry->first, live.value).first->second;
+        }
+        live.pending = false;
     }
     written_.clear();
     deleted_.clear();
@@ -78,7 +91,7 @@ bool MemoryStore::Commit() {
 
 void MemoryStore::SimulateCrash() {
     live_.clear();
-    for (const auto& [key, value] : durable_) live_.emplace(key, Live{value, false});
+    for (auto& [key, value] : durable_) live_.emplace(key, Live{value, false, &value});
     written_.clear();
     deleted_.clear();
 }

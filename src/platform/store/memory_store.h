@@ -1,8 +1,11 @@
 #pragma once
 // A preferences store held in memory: tests and the headless bot. It keeps the last flushed
 // state apart from the live one, so a test can simulate a crash or a failing disk.
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store/preferences_store.h"
@@ -13,7 +16,7 @@ class MemoryStore final : public PreferencesStore {
   public:
     MemoryStore() = default;
     // A copy has the same live, durable and pending values (the list of pending writes is
-    // made again for the copy's own map).
+    // made again for the copy's own entries).
     MemoryStore(const MemoryStore& other);
     MemoryStore& operator=(const MemoryStore& other);
     MemoryStore(MemoryStore&&) = default;
@@ -28,8 +31,9 @@ class MemoryStore final : public PreferencesStore {
     void SetFailCommits(bool fail) { failCommits_ = fail; }
     // Throws away every write since the last successful commit, as a crash would.
     void SimulateCrash();
+    using DurableMap = std::map<std::string, StoreValue, std::less<>>;
     // What a restart would read.
-    const std::map<std::string, StoreValue, std::less<>>& Durable() const { return durable_; }
+    const DurableMap& Durable() const { return durable_; }
 
     int writeCount() const { return writeCount_; }
     int commitCount() const { return commitCount_; }
@@ -42,13 +46,25 @@ class MemoryStore final : public PreferencesStore {
     struct Live {
         StoreValue value;
         bool pending = false;  // written since the last successful commit
+        // The durable value of this key once a commit or a crash has linked it, so that a
+        // commit writes through it without searching. Durable entries are only erased for
+        // keys deleted from the live entries, whose links go with them.
+        StoreValue* durable = nullptr;
     };
-    using LiveMap = std::map<std::string, Live, std::less<>>;
+    // Hashes a key without making a string of it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using LiveMap = std::unordered_map<std::string, Live, KeyHash, std::equal_to<>>;
     LiveMap live_;
-    std::map<std::string, StoreValue, std::less<>> durable_;
+    DurableMap durable_;
     // What a commit carries across: the entries written and the keys deleted since the last
-    // successful one (a key deleted and written again is in both, deleted first).
-    std::vector<LiveMap::iterator> written_;
+    // successful one (a key deleted and written again is in both, deleted first). Entries are
+    // held by address, which rehashing keeps.
+    std::vector<LiveMap::value_type*> written_;
     std::vector<std::string> deleted_;
     bool failCommits_ = false;
     int writeCount_ = 0;
