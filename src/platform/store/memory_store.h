@@ -51,12 +51,13 @@ class MemoryStore final : public PreferencesStore {
         // keys deleted from the live entries, whose links go with them.
         StoreValue* durable = nullptr;
     };
-    // Hashes a key without making a string of it.
+    // Hashes a key without making a string of it, from its length and its first and last
+    // eight characters: the game's keys are short names that differ in length or at their
+    // ends ("EXP1" .. "EXP5", "ShopMaterialsTypes12"), and hashing every character cost more
+    // than the search it saved. Keys alike there only share a bucket.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key);
-        }
+        std::size_t operator()(std::string_view key) const noexcept;
     };
     using LiveMap = std::unordered_map<std::string, Live, KeyHash, std::equal_to<>>;
     LiveMap live_;
