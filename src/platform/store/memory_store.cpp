@@ -1,23 +1,8 @@
 #include "platform/store/memory_store.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace ashgrove {
-
-std::size_t MemoryStore::KeyHash::operator()(std::string_view key) const noexcept {
-    const std::size_t n = std::min<std::size_t>(key.size(), 8);
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    if (n > 0) {
-        std::memcpy(&head, key.data(), n);
-        std::memcpy(&tail, key.data() + key.size() - n, n);
-    }
-    std::uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ key.size();
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
-}
 
 MemoryStore::MemoryStore(const MemoryStore& other)
     : PreferencesStore(other),

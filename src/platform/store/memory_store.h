@@ -1,6 +1,8 @@
 #pragma once
 // A preferences store held in memory: tests and the headless bot. It keeps the last flushed
 // state apart from the live one, so a test can simulate a crash or a failing disk.
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -57,7 +59,20 @@ class MemoryStore final : public PreferencesStore {
     // than the search it saved. Keys alike there only share a bucket.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept;
+        std::size_t operator()(std::string_view key) const noexcept {
+            const std::size_t n = key.size();
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            if (n >= 8) {
+                std::memcpy(&head, key.data(), 8);
+                std::memcpy(&tail, key.data() + n - 8, 8);
+            } else {
+                for (const char c : key) head = (head << 8) | static_cast<unsigned char>(c);
+            }
+            std::uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
+            h ^= h >> 29;
+            return static_cast<std::size_t>(h);
+        }
     };
     using LiveMap = std::unordered_map<std::string, Live, KeyHash, std::equal_to<>>;
     LiveMap live_;
