@@ -162,8 +162,7 @@ void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorVi
         if (!t.eventTrigger) return;
         if (t.state == State::enabled ? covered : t.state != State::shown) return;
         if (!t.AnswersTaps()) return;
-        if (count == floor.tiles.size()) floor.tiles.emplace_back();
-        TileView& v = floor.tiles[count];
+        TileView& v = Place(floor, count);
         ReadTile(t, true, v);
         if (tapped.Has(v)) return;
         covered = covered || v.state == State::enabled;
