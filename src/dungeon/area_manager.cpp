@@ -51,18 +51,6 @@ std::optional<Vec3> WorldPositionBelow(const Node& node, const Node& ancestor, V
     return origin;
 }
 
-// Node::SetWorldPosition for a child of a parent whose world transform is already known: the
-// same sums, without walking up to the root again.
-void SetWorldPositionUnder(Node& child, Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
-    auto local = [](float w, float o, float sc, float keep) {
-        return sc != 0.0f ? (w - o) / sc : keep;
-    };
-    const Vec3 keep = child.localPosition;
-    child.localPosition = {local(world.x, parentOrigin.x, parentScale.x, keep.x),
-                           local(world.y, parentOrigin.y, parentScale.y, keep.y),
-                           local(world.z, parentOrigin.z, parentScale.z, keep.z)};
-}
-
 void StartEffect(Node& effect) {
     effect.SetActive(true);
     if (effect.particles() != nullptr) effect.particles()->Play();
@@ -353,7 +341,7 @@ void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
         const Vec3 at = below ? *below : tile->WorldPosition();
         for (Node* n : {first, second}) {
             if (n == nullptr) continue;
-            SetWorldPositionUnder(*n, at, origin, scale);
+            n->SetWorldPositionUnder(at, origin, scale);
             StartEffect(*n);
         }
         return;

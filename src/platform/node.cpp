@@ -167,13 +167,17 @@ void Node::SetWorldPosition(Vec3 world) {
     }
     Vec3 origin, s;
     parent_->WorldTransform(origin, s);
+    SetWorldPositionUnder(world, origin, s);
+}
+
+void Node::SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
     // A zero scale flattens the axis; keep the local value rather than divide by zero.
     auto local = [](float w, float o, float sc, float keep) {
         return sc != 0.0f ? (w - o) / sc : keep;
     };
-    localPosition = {local(world.x, origin.x, s.x, localPosition.x),
-                     local(world.y, origin.y, s.y, localPosition.y),
-                     local(world.z, origin.z, s.z, localPosition.z)};
+    localPosition = {local(world.x, parentOrigin.x, parentScale.x, localPosition.x),
+                     local(world.y, parentOrigin.y, parentScale.y, localPosition.y),
+                     local(world.z, parentOrigin.z, parentScale.z, localPosition.z)};
 }
 
 Vec3 Node::WorldScale() const {

@@ -80,6 +80,9 @@ class Node {
         scale = {scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z};
     }
     void SetWorldPosition(Vec3 world);
+    // The same for a caller that already has the parent's world transform (placing several
+    // children of one parent walks up to the root once).
+    void SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale);
     Vec3 WorldScale() const;
     float WorldAlpha() const;
 
