@@ -1,5 +1,7 @@
 // What the artefact powers do: the fight hooks in their order, the effects of a firing, the
 // tapped powers with their waiting target, and the per-turn actions.
+#include <cstdint>
+
 #include "combat/artefacts_manager.h"
 #include "combat/monster_location.h"
 #include "combat/player.h"
@@ -210,48 +212,54 @@ void ArtefactsManager::StartLoki(MonsterLocation& monster) {
 }
 
 void ArtefactsManager::CheckArtefactsBeforePlayersAttack(MonsterLocation& _monster) {
-    FireArtefactsWithPower(ArtefactPower::p1_criticalStrike, &_monster);
-    FireArtefactsWithPower(ArtefactPower::p2_reduceEnemySTR, &_monster);
-    FireArtefactsWithPower(ArtefactPower::p17_shield, &_monster);
-    FireArtefactsWithPower(ArtefactPower::p19_thorsHammer, &_monster);
+    const std::uint32_t equipped = EquippedPowers();
+    FireIfEquipped(equipped, ArtefactPower::p1_criticalStrike, &_monster);
+    FireIfEquipped(equipped, ArtefactPower::p2_reduceEnemySTR, &_monster);
+    FireIfEquipped(equipped, ArtefactPower::p17_shield, &_monster);
+    FireIfEquipped(equipped, ArtefactPower::p19_thorsHammer, &_monster);
 }
 
 void ArtefactsManager::CheckArtefactsAfterPlayersAttack(MonsterLocation& _monster) {
     MonsterLocation* m = &_monster;
-    FireArtefactsWithPower(ArtefactPower::p3_healAfterAttack, m);
+    const std::uint32_t equipped = EquippedPowers();
+    FireIfEquipped(equipped, ArtefactPower::p3_healAfterAttack, m);
     if (!m->poisoned()) {
         bool done = false;
         if (m->stunnedFor() <= 0) {
-            FireArtefactsWithPower(ArtefactPower::p4_poison, m);
+            FireIfEquipped(equipped, ArtefactPower::p4_poison, m);
             done = m->poisoned();
         }
         if (!done && m->stunnedFor() <= 0) {
-            FireArtefactsWithPower(ArtefactPower::p7_stun, m);
+            FireIfEquipped(equipped, ArtefactPower::p7_stun, m);
             done = m->poisoned();
         }
-        if (!done && m->stunnedFor() <= 0) FireArtefactsWithPower(ArtefactPower::p18_massStun, m);
+        if (!done && m->stunnedFor() <= 0) {
+            FireIfEquipped(equipped, ArtefactPower::p18_massStun, m);
+        }
     }
-    FireArtefactsWithPower(ArtefactPower::p10_hitMonstersAround, m);
+    FireIfEquipped(equipped, ArtefactPower::p10_hitMonstersAround, m);
 }
 
 void ArtefactsManager::CheckArtefactsBeforePlayersBeingHit(MonsterLocation* _monster) {
     if (_monster == nullptr) return;
-    FireArtefactsWithPower(ArtefactPower::p14_block, _monster);
+    FireIfEquipped(EquippedPowers(), ArtefactPower::p14_block, _monster);
 }
 
 void ArtefactsManager::CheckArtefactsAfterPlayersBeingHit(MonsterLocation* _monster) {
     if (_monster == nullptr) return;
-    FireArtefactsWithPower(ArtefactPower::p5_reflectAttack, _monster);
+    const std::uint32_t equipped = EquippedPowers();
+    FireIfEquipped(equipped, ArtefactPower::p5_reflectAttack, _monster);
     // The reflect is delayed, but a monster gone already gets no double strike.
-    if (HoldsMonster(_monster)) FireArtefactsWithPower(ArtefactPower::p8_doubleHit, _monster);
+    if (HoldsMonster(_monster)) FireIfEquipped(equipped, ArtefactPower::p8_doubleHit, _monster);
 }
 
 void ArtefactsManager::CheckArtefactsAfterMonsterDies(MonsterLocation& _monsterLocation) {
-    FireArtefactsWithPower(ArtefactPower::p20_lokisSpell, &_monsterLocation);
+    FireIfEquipped(EquippedPowers(), ArtefactPower::p20_lokisSpell, &_monsterLocation);
 }
 
 void ArtefactsManager::CheckArtefactsWhenLocationShown(Location& _location) {
-    FireArtefactsWithPower(ArtefactPower::p11_hitNewlyAppearedMonsters, &_location.monsterLocation);
+    FireIfEquipped(EquippedPowers(), ArtefactPower::p11_hitNewlyAppearedMonsters,
+                   &_location.monsterLocation);
 }
 
 void ArtefactsManager::PrepareClickableArtefact(ArtefactSlot& _artefactSlot) {

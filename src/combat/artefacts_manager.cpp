@@ -258,6 +258,24 @@ void ArtefactsManager::FireArtefactsWithPower(ArtefactPower _power, MonsterLocat
     }
 }
 
+std::uint32_t ArtefactsManager::EquippedPowers() const {
+    const PlayerStats& ps = Globals::playerStats;
+    const int hero = ps.selectedChar;
+    if (hero < 1 || hero > NumberOfHeroes) return 0;
+    const std::size_t h = static_cast<std::size_t>(hero) - 1;
+    const std::uint8_t equipped[4] = {ps.equippedArtefact1[h], ps.equippedArtefact2[h],
+                                      ps.equippedArtefact3[h], ps.equippedArtefact4[h]};
+    std::uint32_t powers = 0;
+    for (const std::uint8_t index : equipped) {
+        if (index == 0) continue;
+        const Artefact* a = FindArtefactByIndex(index);
+        if (a == nullptr || !a->unlocked()) continue;
+        const int power = static_cast<int>(a->artefactPower);
+        if (power >= 0 && power < 32) powers |= PowerBit(a->artefactPower);
+    }
+    return powers;
+}
+
 void ArtefactsManager::DelayedText(const MonsterLocation& monster, const char* text) {
     // The wait only changes the look, so it draws from the cosmetic stream.
     const float delay = Random::Cosmetic().Range(kTextDelayMin, kTextDelayMax);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "combat/artefact.h"
@@ -99,6 +100,12 @@ class ArtefactsManager final : public Behaviour {
     void CheckArtefactsWhenLocationShown(Location& _location);
 
     void FireArtefactsWithPower(ArtefactPower _power, MonsterLocation* _monster);
+    // One bit per power (1 << power) of the selected hero's unlocked equipped artefacts. A
+    // fight hook asks for several powers in a row, mostly in vain: it reads the slots once.
+    std::uint32_t EquippedPowers() const;
+    static constexpr std::uint32_t PowerBit(ArtefactPower _power) {
+        return std::uint32_t{1} << static_cast<int>(_power);
+    }
     const Artefact* DoIHaveArfetact(ArtefactPower _artefactType) const;
     const Artefact* DetermineArtefactInSlot(int _equippedArtefact, ArtefactPower _power) const;
     // Asked several times per blow: the entry's own place (the list is normally in index
@@ -131,6 +138,11 @@ class ArtefactsManager final : public Behaviour {
     void StartLoki(MonsterLocation& monster);
     void DelayedText(const MonsterLocation& monster, const char* text);
     void PlayBolts();
+    // FireArtefactsWithPower for a power of `equipped`; any other would find nothing to fire
+    // and draw nothing.
+    void FireIfEquipped(std::uint32_t equipped, ArtefactPower power, MonsterLocation* monster) {
+        if ((equipped & PowerBit(power)) != 0) FireArtefactsWithPower(power, monster);
+    }
     // Indices are unique (the content loader refuses duplicates): the first match.
     const Artefact* FindArtefactByWalk(int _index) const;
 
