@@ -245,8 +245,11 @@ void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
         if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
-            // Replaying the state it already shows would change nothing on screen.
-            if (a->CurrentState() != a->States().front()) a->Play(a->States().front());
+            // Replaying the state it already shows would change nothing on screen. States are
+            // unique: at the very first entry no names need comparing.
+            const std::string& first = a->States().front();
+            const std::string& current = a->CurrentState();
+            if (&current != &first && current != first) a->Play(first);
             if (_withAnimation) a->SetTrigger(Names().emphasis);
         }
     }

@@ -23,8 +23,10 @@ void Rewind(Node& figure) {
     if (anim == nullptr || anim->States().empty()) return;
     // A figure already at its first state (most of an idle pool) has nothing to rewind: its
     // watcher reacts to a different state, never to a replay of the same one.
+    // States are unique, so the very entry is the first state and no names need comparing.
     const std::string& first = anim->States().front();
-    if (anim->CurrentState() != first) anim->Play(first);
+    const std::string& current = anim->CurrentState();
+    if (&current != &first && current != first) anim->Play(first);
 }
 
 void RewindFigure(MonsterInstance& m) {

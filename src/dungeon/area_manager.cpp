@@ -67,13 +67,6 @@ AreaManager::~AreaManager() {
     if (instance == this) instance = nullptr;
 }
 
-Location* AreaManager::Tile(int row, int column) const {
-    if (row < 0 || column < 0 || row >= static_cast<int>(hexaTiles.size())) return nullptr;
-    const auto& line = hexaTiles[static_cast<std::size_t>(row)];
-    if (column >= static_cast<int>(line.size())) return nullptr;
-    return line[static_cast<std::size_t>(column)].get();
-}
-
 void AreaManager::Init() {
     Node* root = dungeonRoot.get();
     Node* itemsRoot = locationItemsRoot.get();

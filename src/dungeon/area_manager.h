@@ -2,6 +2,7 @@
 // The floor grid and a run's way through it: builds the tiles once, rolls every floor (entry,
 // stairs, monsters and the key holder, treasures, spells, one encounter, one imp), resolves
 // taps on tiles, and moves the run through keys, stairs, floors and out of the dungeon.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +104,13 @@ class AreaManager {
     void GenerateLocationsTypeDungeon(int startRow, int endRow, int weightNothing,
                                       int weightMonster, int weightTreasure,
                                       int weightSpecialEncounter, int weightSpell, bool _dungeon);
-    Location* Tile(int row, int column) const;
+    // Asked for every neighbour of every uncovered tile: inline, with its bounds checks.
+    Location* Tile(int row, int column) const {
+        if (row < 0 || column < 0 || row >= static_cast<int>(hexaTiles.size())) return nullptr;
+        const auto& line = hexaTiles[static_cast<std::size_t>(row)];
+        if (column >= static_cast<int>(line.size())) return nullptr;
+        return line[static_cast<std::size_t>(column)].get();
+    }
     Location* EntryLocation() const { return entryLocation_; }
 
     void EvaluateSelectedLocation(Location& _selectedLocation);

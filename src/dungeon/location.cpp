@@ -312,8 +312,10 @@ void Location::LocationClicked() {
 void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon) {
     (void)_dungeon;
     AreaManager* manager = AreaManager::instance;
-    const TileSet* tileSet =
-        manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
+    // Only the stairs take their picture from the tile set: the other tiles never look it up.
+    auto tileSetOf = [manager]() -> const TileSet* {
+        return manager != nullptr ? manager->TileSetOf(Globals::actualDungeon) : nullptr;
+    };
     auto floorPicture = [&]() -> const std::string& {
         const std::string* picked = _pictures.Floor();
         return picked != nullptr ? *picked : NoPicture();
@@ -322,14 +324,17 @@ void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool 
     lastState = State::hidden;
     lastEventTriggerEnabled = false;
     switch (contains) {
-        case Contains::first:
+        case Contains::first: {
+            const TileSet* tileSet = tileSetOf();
             locationSprite = tileSet != nullptr ? tileSet->StairsUp : _area.stairsUp;
             break;
+        }
         case Contains::stairsOrChest:
             if (manager != nullptr && manager->FinalChestFloor()) {
                 locationSprite = floorPicture();
                 CreateTreasure(true, false, false);
             } else {
+                const TileSet* tileSet = tileSetOf();
                 locationSprite =
                     tileSet != nullptr ? tileSet->StairsDownLocked : _area.stairsDownLocked;
             }

@@ -1,5 +1,7 @@
 #include "dungeon/location_items.h"
 
+#include <string>
+
 namespace ashgrove {
 
 void LocationItems::Reset() {
@@ -7,10 +9,12 @@ void LocationItems::Reset() {
     if (Node* stats = statsRoot.get()) stats->SetActive(false);
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
-        // Replaying the state it already shows would change nothing on screen.
-        if (Animator* a = anim->animator();
-            a != nullptr && !a->States().empty() && a->CurrentState() != a->States().front()) {
-            a->Play(a->States().front());
+        // Replaying the state it already shows would change nothing on screen. States are
+        // unique: at the very first entry no names need comparing.
+        if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
+            const std::string& first = a->States().front();
+            const std::string& current = a->CurrentState();
+            if (&current != &first && current != first) a->Play(first);
         }
     }
 }
