@@ -180,6 +180,7 @@ void Location::ShowMarker(bool floating) {
 
 void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
     AreaManager* area = AreaManager::instance;
+    // Taps stay off from here until a content below switches them on again.
     SetEventTrigger(false, 0.0f);
     if (state == State::enabled) {
         if (contains == Contains::first) {
@@ -207,7 +208,6 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
             }
             break;
         case Contains::treasure:
-            SetEventTrigger(false, 0.0f);
             ShowLocationSprite();
             if (locTreasureMarker != nullptr) {
                 ShowMarker(treasure != nullptr && treasure->floatAnimation);
@@ -232,7 +232,6 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
             SetEventTrigger(true, 0.5f);
             break;
         case Contains::spell:
-            SetEventTrigger(false, 0.0f);
             ShowLocationSprite();
             if (locTreasureMarker == nullptr) return;
             if (spell != nullptr && spell->spellPower == ArtefactPower::malus01_poisonCloud) {
