@@ -306,16 +306,30 @@ void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool
     }
     PlayHeroAnimation(Names().heroAttack);
     // The hero's return to rest and the blow fall in the same frame: one step does both.
-    engine_.scheduler.Steps(Watch())
-        .Wait(kHeroSwingSeconds)
+    auto blow = engine_.scheduler.Steps(Watch());
+    blow.Wait(kHeroSwingSeconds)
         .Then([this, damage, _useArtefacts] {
             PlayHeroAnimation(Names().heroStand);
             LandBlow(damage, _useArtefacts);
         })
-        .Wait(kAfterBlowSeconds)
-        .Then([this, _useArtefacts, callback = std::move(_callback)] {
+        .Wait(kAfterBlowSeconds);
+    if (blowPending_) {
+        // A second blow while one is under way keeps its own callback.
+        blow.Then([this, _useArtefacts, callback = std::move(_callback)] {
             EndBlow(_useArtefacts, callback);
         });
+        return;
+    }
+    // The slot keeps the callback of its running blow, so that the step holds only the slot
+    // and the flag, small enough for no allocation with every blow.
+    blowPending_ = true;
+    blowCallback_ = std::move(_callback);
+    blow.Then([this, _useArtefacts] {
+        blowPending_ = false;
+        const FinishedAttack callback = std::move(blowCallback_);
+        blowCallback_ = nullptr;
+        EndBlow(_useArtefacts, callback);
+    });
 }
 
 void MonsterLocation::LandBlow(int damage, bool _useArtefacts) {

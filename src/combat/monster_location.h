@@ -94,6 +94,9 @@ class MonsterLocation {
     void ShowFigure(bool mirrored);
 
     Engine& engine_;
+    // The callback of the hero's blow under way, until the blow ends.
+    FinishedAttack blowCallback_;
+    bool blowPending_ = false;
     int stunnedFor_ = 0;
     bool poisoned_ = false;
     Lifetime lifetime_;

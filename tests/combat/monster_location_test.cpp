@@ -1,5 +1,7 @@
 // The monster slot: status line, mirroring, the hit step's damage, death with key or message,
 // the pool and the bestiary bytes.
+#include <vector>
+
 #include "combat/combat_fixture.h"
 #include "dungeon/dungeon_message.h"
 #include "dungeon/spell.h"
@@ -211,6 +213,26 @@ TEST_F(MonsterLocationTest, SwungBlowLandsAfterTheSwingAndEndsAfterTheFollowThro
     EXPECT_EQ(landed, 18);  // the 0.3 s swing
     EXPECT_EQ(ended, 33);   // then the 0.25 s follow-through
     EXPECT_EQ(slot().hitCount, 1);
+}
+
+// The slot keeps the callback of its running blow: a blow started while another is under way,
+// and the next blow after one ended, must each end with their own callback, once.
+TEST_F(MonsterLocationTest, OverlappingAndFollowingBlowsEachEndWithTheirOwnCallback) {
+    PlaceMonster(50, 1);
+    Globals::actualPlayersStrength = 1;
+    std::vector<int> ended;
+    slot().WasHit(
+        true, [&] { ended.push_back(1); }, true, 0.0f);
+    Run(0.1f);
+    slot().WasHit(
+        true, [&] { ended.push_back(2); }, true, 0.0f);
+    Run(1.0f);
+    EXPECT_EQ(ended, (std::vector<int>{1, 2}));
+    slot().WasHit(
+        true, [&] { ended.push_back(3); }, true, 0.0f);
+    Run(1.0f);
+    EXPECT_EQ(ended, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(slot().monsterHP, 47);
 }
 
 TEST_F(MonsterLocationTest, BestiaryByteWrittenOnlyTheFirstTime) {
