@@ -71,16 +71,19 @@ void Location::Init() {
     }
 }
 
-bool Location::TapTarget() const {
-    const Node* n = buttonImage.get();
-    return n != nullptr && n->image() != nullptr && n->image()->raycastTarget;
-}
-
 void Location::SetTapTarget(bool on) {
     Node* n = buttonImage.get();
     if (n == nullptr) return;
-    if (n->image() != nullptr) n->image()->raycastTarget = on;
-    if (n->button() != nullptr) n->button()->interactable = on;
+    Image* image = n->image();
+    Button* button = n->button();
+    // Most switches find both flags as they should be already (every floor's clear, every
+    // reveal): then nothing is written.
+    if ((image == nullptr || image->raycastTarget == on) &&
+        (button == nullptr || button->interactable == on)) {
+        return;
+    }
+    if (image != nullptr) image->raycastTarget = on;
+    if (button != nullptr) button->interactable = on;
 }
 
 void Location::SetEventTrigger(bool _state, float _delay) {

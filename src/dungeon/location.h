@@ -117,7 +117,11 @@ class Location {
 
     // Both switches on: a tap reaches LocationClicked.
     bool AnswersTaps() const { return eventTrigger && TapTarget(); }
-    bool TapTarget() const;
+    // Read for every tile each time the floor is looked at: inline.
+    bool TapTarget() const {
+        const Node* n = buttonImage.get();
+        return n != nullptr && n->image() != nullptr && n->image()->raycastTarget;
+    }
 
   private:
     // The tap handler on the tile's button.
