@@ -228,10 +228,12 @@ void MonsterLocation::Reset() {
     SetActive(root, true);
     monster = nullptr;
     holdsKey = false;
-    // Both marks cleared with one write of the red text.
+    // The red text (hidden above) follows the marks through every change of them, as all of
+    // them write it: marks that show nothing have left it empty, as in most slots of a floor.
+    const bool marked = poisoned_ || stunnedFor_ > 1;
     stunnedFor_ = 0;
     poisoned_ = false;
-    SetRedText();
+    if (marked) SetRedText();
 }
 
 void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
