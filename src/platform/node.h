@@ -126,6 +126,8 @@ class Node {
     }
 
     std::weak_ptr<const void> Watch() const { return lifetime_.Watch(); }
+    // What node references hold (see WeakRef).
+    const Lifetime& OwnLifetime() const { return lifetime_; }
 
     // How many nodes of this subtree (this one included, its own active flag aside) carry a
     // button, or an enabled image or text with its tap flag, the only parts that can take
