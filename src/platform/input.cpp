@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace ashgrove {
 namespace {
@@ -59,15 +60,17 @@ bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
 // rejects most nodes (the rect) goes first.
 Node* HitIn(Node& n, const Vec2& p, const Place& at) {
     const auto& children = n.TapChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        Node& child = **it;
-        if (child.LoneTapPart()) {
+    const auto& lone = n.TapChildrenLone();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        Node& child = *children[i];
+        if (lone[i]) {
             if (CoversLeaf(child, at, p) && TakesTaps(child)) return &child;
             continue;
         }
         if (Node* hit = HitIn(child, p, Below(at, child))) return hit;
     }
-    return Covers(n, at, p) && TakesTaps(n) ? &n : nullptr;
+    // A node able to take taps is counted as such, and most nodes on the way are not.
+    return n.CountedAsTapPart() && Covers(n, at, p) && TakesTaps(n) ? &n : nullptr;
 }
 
 // The button a tap on this node reaches: its own, or the nearest one above it.

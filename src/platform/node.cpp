@@ -115,18 +115,20 @@ void Node::ChangeTapParts(std::ptrdiff_t delta) {
     for (Node* n = this; n; n = n->parent_) {
         const std::size_t before = n->tapPartsBelow_;
         n->tapPartsBelow_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before) + delta);
-        // Only a count that reaches or leaves zero can change the parent's list.
-        if (n->parent_ && (before == 0) != (n->tapPartsBelow_ == 0)) {
-            n->parent_->tapChildrenStale_ = true;
-        }
+        // Any change of the count can make the node join or leave its parent's list, or start
+        // or stop being a lone tap part there.
+        if (n->parent_) n->parent_->tapChildrenStale_ = true;
         if (!n->active_ || n->unlinked_) break;
     }
 }
 
 void Node::GatherTapChildren() const {
     tapChildren_.clear();
+    tapChildLone_.clear();
     for (const auto& c : children_) {
-        if (c->TapPartsShown() != 0) tapChildren_.push_back(c.get());
+        if (c->TapPartsShown() == 0) continue;
+        tapChildren_.push_back(c.get());
+        tapChildLone_.push_back(c->LoneTapPart());
     }
     tapChildrenStale_ = false;
 }

@@ -141,10 +141,15 @@ class Node {
         if (tapChildrenStale_) GatherTapChildren();
         return tapChildren_;
     }
+    // LoneTapPart() of each of TapChildren(), in the same order (ask for the list first): the
+    // hit test reads it with the list instead of from every child.
+    const std::vector<char>& TapChildrenLone() const { return tapChildLone_; }
     // The node itself is the only part of its subtree able to take taps (a tile): the hit
     // test tries it where it stands, without a look at its children. Its own count follows
     // MayTakeTaps() through every change of a part.
     bool LoneTapPart() const { return tapPartsBelow_ == 1 && countedAsTapPart_; }
+    // Counted as one of the parts able to take taps (see MayTakeTaps).
+    bool CountedAsTapPart() const { return countedAsTapPart_; }
     // Counted there itself: it has a button, or an enabled image or text with its tap flag.
     bool MayTakeTaps() const {
         return button_ || (image_ && image_->enabled && image_->raycastTarget) ||
@@ -193,6 +198,7 @@ class Node {
     // The children of TapChildren() as last gathered, unless stale; a new node has no
     // children, so its empty list is right.
     mutable std::vector<Node*> tapChildren_;
+    mutable std::vector<char> tapChildLone_;
     mutable bool tapChildrenStale_ = false;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
     // while it is torn down no longer counts above it.
