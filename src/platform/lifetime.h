@@ -16,14 +16,15 @@ namespace detail {
 // What a lifetime shares with the weak references to its object. Scene objects and the
 // references to them are only ever made, copied and read on the main thread (other threads
 // get a Watch() pointer), so the count is a plain one: a copy or a look costs no atomic step.
+// It records where the object is until the lifetime ends, so that a look is a single read.
 struct LifeToken {
     mutable std::uint32_t holders = 1;  // the lifetime itself until it ends, and every reference
-    mutable bool alive = true;
+    mutable const void* object = nullptr;
 };
 
 // What a reference to nothing holds, so that a look needs no null check. It is never
 // counted or written, so every thread may read it.
-inline const LifeToken kNoLife{0, false};
+inline const LifeToken kNoLife{0, nullptr};
 
 // One holder of a token; the last one to let go frees it.
 class LifeHandle {
@@ -40,7 +41,8 @@ class LifeHandle {
     }
     ~LifeHandle() { Release(token_); }
 
-    bool Alive() const { return token_->alive; }
+    // The object, or null once its lifetime ended.
+    const void* Object() const { return token_->object; }
 
     static void Release(const LifeToken* token) {
         if (token != &kNoLife && --token->holders == 0) Free(token);
@@ -75,15 +77,16 @@ class Lifetime {
         ended_ = true;
         watched_.reset();
         if (token_) {
-            token_->alive = false;
+            token_->object = nullptr;
             detail::LifeHandle::Release(token_);
             token_ = nullptr;
         }
     }
 
-    // The token weak references hold, made on first use; none once ended.
-    detail::LifeToken* Token() const {
-        if (!token_ && !ended_) token_ = new detail::LifeToken;
+    // The token weak references hold, made on first use; none once ended. `owner` is the
+    // object this lifetime is of, the same at every call.
+    const detail::LifeToken* Token(const void* owner) const {
+        if (!token_ && !ended_) token_ = new detail::LifeToken{1, owner};
         return token_;
     }
 
@@ -111,33 +114,32 @@ class WeakRef {
     WeakRef(T* object) : ptr_(object) {
         if (!object) return;
         if constexpr (kSharesLifetime<T>) {
-            token_ = detail::LifeHandle(object->OwnLifetime().Token());
+            token_ = detail::LifeHandle(object->OwnLifetime().Token(object));
         } else {
             token_ = object->Watch();
         }
     }
     WeakRef(T& object) : WeakRef(&object) {}
 
-    T* get() const { return Alive() ? ptr_ : nullptr; }
+    T* get() const {
+        if constexpr (kSharesLifetime<T>) {
+            // The token holds the address this reference was made from, without its constness.
+            return static_cast<T*>(const_cast<void*>(token_.Object()));
+        } else {
+            return token_.expired() ? nullptr : ptr_;
+        }
+    }
     T* operator->() const { return get(); }
     // Only after checking that the reference is alive.
     T& operator*() const { return *get(); }
     // A reference to nothing is never alive.
-    explicit operator bool() const { return Alive(); }
+    explicit operator bool() const { return get() != nullptr; }
     // True when it never referred to anything (as opposed to referring to a destroyed object).
     bool Unset() const { return ptr_ == nullptr; }
 
     friend bool operator==(const WeakRef& a, const WeakRef& b) { return a.get() == b.get(); }
 
   private:
-    bool Alive() const {
-        if constexpr (kSharesLifetime<T>) {
-            return token_.Alive();
-        } else {
-            return !token_.expired();
-        }
-    }
-
     T* ptr_ = nullptr;
     std::conditional_t<kSharesLifetime<T>, detail::LifeHandle, std::weak_ptr<const void>> token_;
 };

@@ -108,7 +108,7 @@ TEST(LifetimeTest, WatchAndReferencesEndTogetherAndCopiesLiveApart) {
     copy.End();
     EXPECT_TRUE(ofCopy.expired());
     EXPECT_TRUE(copy.Watch().expired());
-    EXPECT_EQ(copy.Token(), nullptr);
+    EXPECT_EQ(copy.Token(&copy), nullptr);
 }
 
 // References to behaviours hold the watch pointer instead; they end the same way.
