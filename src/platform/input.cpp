@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace ashgrove {
 namespace {
@@ -58,9 +59,18 @@ bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
 // are visited. The place is carried down the search, one step per level, as
 // Node::WorldTransform takes it. Both tests are free of side effects, so the cheap one that
 // rejects most nodes (the rect) goes first.
-Node* HitIn(Node& n, const Vec2& p, const Place& at) {
-    const auto& children = n.TapChildren();
-    const auto& lone = n.TapChildrenLone();
+Node* HitIn(Node& from, const Vec2& p, Place at) {
+    // A node that takes no taps itself, over a single child that is not a lone part, answers
+    // what that child answers: the search goes straight down such chains without a call.
+    Node* n = &from;
+    for (const std::vector<Node*>* only = &n->TapChildren();
+         only->size() == 1 && !n->TapChildrenLone()[0] && !n->CountedAsTapPart();
+         only = &n->TapChildren()) {
+        n = only->front();
+        at = Below(at, *n);
+    }
+    const auto& children = n->TapChildren();
+    const auto& lone = n->TapChildrenLone();
     for (std::size_t i = children.size(); i-- > 0;) {
         Node& child = *children[i];
         if (lone[i]) {
@@ -70,7 +80,7 @@ Node* HitIn(Node& n, const Vec2& p, const Place& at) {
         if (Node* hit = HitIn(child, p, Below(at, child))) return hit;
     }
     // A node able to take taps is counted as such, and most nodes on the way are not.
-    return n.CountedAsTapPart() && Covers(n, at, p) && TakesTaps(n) ? &n : nullptr;
+    return n->CountedAsTapPart() && Covers(*n, at, p) && TakesTaps(*n) ? n : nullptr;
 }
 
 // The button a tap on this node reaches: its own, or the nearest one above it.

@@ -97,7 +97,10 @@ void Node::RefreshActiveInHierarchy() {
     if (shown == activeInHierarchy_) return;
     activeInHierarchy_ = shown;
     for (Behaviour* b : attached_) b->ActivityChanged();
-    for (const auto& c : children_) c->RefreshActiveInHierarchy();
+    // A child switched off itself stays out of the hierarchy either way.
+    for (const auto& c : children_) {
+        if (c->active_) c->RefreshActiveInHierarchy();
+    }
 }
 
 void Node::Attach(Behaviour& behaviour) {
