@@ -116,6 +116,43 @@ TEST_F(InputTest, TapNodeReportsWhyItDidNotLand) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok"}));
 }
 
+// A lone tap part is tried where it stands, without a look at its children. One that gains a
+// tap part below it, or has one switched on there, is lone no longer: the part on top of it
+// must take the tap.
+TEST_F(InputTest, ATilePartThatGainsATargetBelowItIsSearchedAgain) {
+    Node& grid = engine.Root().AddChild("Grid");
+    Node& tile = AddButton(grid, "Tile", {0, 0, 0}, {100, 100});
+    AddButton(grid, "Other", {300, 0, 0}, {100, 100});
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &tile);
+
+    Node& badge = AddButton(tile, "Badge", {0, 0, 0}, {20, 20});
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &badge);
+    EXPECT_EQ(engine.input.HitTest({40, 40}), &tile);
+
+    Node& mark = tile.AddChild("Mark");
+    mark.size = {100, 100};
+    Image& img = mark.AddImage();
+    img.raycastTarget = false;
+    EXPECT_EQ(engine.input.HitTest({40, 40}), &tile);
+    img.raycastTarget = true;
+    EXPECT_EQ(engine.input.HitTest({40, 40}), &mark);
+    img.raycastTarget = false;
+    badge.SetActive(false);
+    EXPECT_EQ(engine.input.HitTest({0, 0}), &tile);
+}
+
+// The search goes straight down a chain of single children; a node on the way that takes taps
+// itself must still get the taps its child does not cover.
+TEST_F(InputTest, ANodeOverASingleChildKeepsTheTapsAroundIt) {
+    Node& panel = AddButton(engine.Root(), "Panel", {0, 0, 0}, {200, 200});
+    Node& holder = panel.AddChild("Holder");
+    holder.localPosition = {50, 0, 0};
+    Node& close = AddButton(holder.AddChild("Inner"), "Close", {0, 0, 0}, {20, 20});
+    EXPECT_EQ(engine.input.HitTest({50, 0}), &close);
+    EXPECT_EQ(engine.input.HitTest({-50, 0}), &panel);
+    EXPECT_EQ(engine.input.HitTest({150, 0}), nullptr);
+}
+
 TEST_F(InputTest, BackKeyCountsInTheNextFrameOnly) {
     engine.input.PressBack();
     EXPECT_FALSE(engine.input.BackPressedThisFrame());
