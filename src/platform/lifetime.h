@@ -19,7 +19,7 @@ namespace detail {
 // It records where the object is until the lifetime ends, so that a look is a single read.
 struct LifeToken {
     mutable std::uint32_t holders = 1;  // the lifetime itself until it ends, and every reference
-    mutable const void* object = nullptr;
+    const void* object = nullptr;
 };
 
 // What a reference to nothing holds, so that a look needs no null check. It is never
@@ -67,7 +67,8 @@ class Lifetime {
     ~Lifetime() { End(); }
 
     // For owners that may be checked from any thread (the scheduler's chain owners, posted
-    // completions). Made on first use: most objects are never watched this way.
+    // completions). Made on first use, as every use, on the main thread: most objects are
+    // never watched this way. The pointer it gives may be copied and checked anywhere.
     std::weak_ptr<const void> Watch() const {
         if (!watched_ && !ended_) watched_ = std::make_shared<char>(0);
         return watched_;
