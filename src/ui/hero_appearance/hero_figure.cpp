@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace ashgrove {
 namespace {
@@ -109,10 +110,12 @@ std::string HeroFigure::LayerPicture(FigureLayer layer) const {
 
 void HeroFigure::StartMotion(const std::string& state) {
     motionState_ = state;
-    motion_ = state == attackState ? Motion::attack
-              : state == shotState ? Motion::shot
-              : state == dieState  ? Motion::die
-                                   : Motion::stand;
+    // Views compare lengths first: most names differ there, without a call.
+    const std::string_view name = state;
+    motion_ = name == attackState ? Motion::attack
+              : name == shotState ? Motion::shot
+              : name == dieState  ? Motion::die
+                                  : Motion::stand;
     motionTime_ = 0.0f;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "combat/hit_info.h"
 #include "combat/monster.h"
@@ -46,12 +47,16 @@ void MonsterFigureMotion::Update(float deltaTime) {
 bool MonsterFigureMotion::SeeChange(const Animator& anim) {
     seen_ = true;
     seenChanges_ = anim.StateChanges();
-    if (anim.CurrentState() == state_) return false;
-    state_ = anim.CurrentState();
-    motion_ = state_ == "hurt"                                  ? Motion::hurt
-              : state_ == "dead"                                ? Motion::dead
-              : !attackState_.empty() && state_ == attackState_ ? Motion::attack
-                                                                : Motion::none;
+    const std::string& current = anim.CurrentState();
+    if (current == state_) return false;
+    state_ = current;
+    // Views compare lengths first: most names differ there, without a call.
+    const std::string_view name = state_;
+    const bool attack = !attackState_.empty() && name == std::string_view(attackState_);
+    motion_ = name == "hurt"   ? Motion::hurt
+              : name == "dead" ? Motion::dead
+              : attack         ? Motion::attack
+                               : Motion::none;
     time_ = 0.0f;
     return true;
 }

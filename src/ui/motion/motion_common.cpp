@@ -2,19 +2,6 @@
 
 namespace ashgrove {
 
-void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef>& texts,
-                   const std::vector<NodeRef>& outlines, float alpha) {
-    for (const NodeRef& ref : images) {
-        if (Node* n = ref.get(); n && n->image()) n->image()->color.a = alpha;
-    }
-    for (const NodeRef& ref : texts) {
-        if (Node* n = ref.get(); n && n->text()) n->text()->color.a = alpha;
-    }
-    for (const NodeRef& ref : outlines) {
-        if (Node* n = ref.get(); n && n->outline()) n->outline()->effectColor.a = alpha;
-    }
-}
-
 namespace {
 
 // The frame-by-frame sums of AdvanceProgress with its step worked out once: the step is the

@@ -11,8 +11,19 @@ namespace ashgrove {
 
 // Gives every picture of `images`, text of `texts` and outline effect colour of `outlines` the
 // alpha, keeping red, green and blue. Nodes that are gone, or lack that part, are skipped.
-void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef>& texts,
-                   const std::vector<NodeRef>& outlines, float alpha);
+// Inline: the fades call it every frame, mostly for a single text.
+inline void SetFadedAlpha(const std::vector<NodeRef>& images, const std::vector<NodeRef>& texts,
+                          const std::vector<NodeRef>& outlines, float alpha) {
+    for (const NodeRef& ref : images) {
+        if (Node* n = ref.get(); n && n->image()) n->image()->color.a = alpha;
+    }
+    for (const NodeRef& ref : texts) {
+        if (Node* n = ref.get(); n && n->text()) n->text()->color.a = alpha;
+    }
+    for (const NodeRef& ref : outlines) {
+        if (Node* n = ref.get(); n && n->outline()) n->outline()->effectColor.a = alpha;
+    }
+}
 
 // t + deltaTime / duration. A duration of 0 or less ends at once (returns 2) instead of
 // dividing by zero, which would leave t NaN, and never ending, on a frame without time.

@@ -300,7 +300,8 @@ FloatingMarker::FloatingMarker(Engine& engine, Node* node) : Behaviour(engine, n
 }
 
 void FloatingMarker::Resett() {
-    enabled = false;
+    // The markers are reset together, most of them already off: those cost no call.
+    if (enabled) enabled = false;
     origPos = {0.0f, 13.0f, 0.0f};
     pos = origPos;
     rot = {};
