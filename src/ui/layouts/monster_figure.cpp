@@ -34,12 +34,15 @@ void MonsterFigureMotion::Update(float deltaTime) {
     const Node* figure = node();
     const Animator* anim = figure != nullptr ? figure->animator() : nullptr;
     if (anim == nullptr) return;
-    // Most frames nothing changed and the motion is at rest: two compares and back.
-    if (seen_ && anim->StateChanges() == seenChanges_) {
-        if (time_ > kRestAfter) return;
-    } else if (!SeeChange(*anim) && time_ > kRestAfter) {
-        return;
-    }
+    // Most frames nothing changed and the motion is at rest: three compares and back, before
+    // anything the rest of the step needs is set up.
+    if (seen_ && anim->StateChanges() == seenChanges_ && time_ > kRestAfter) return;
+    Advance(*anim, deltaTime);
+}
+
+void MonsterFigureMotion::Advance(const Animator& anim, float deltaTime) {
+    const bool changed = !seen_ || anim.StateChanges() != seenChanges_;
+    if (changed && !SeeChange(anim) && time_ > kRestAfter) return;
     time_ += deltaTime;
     Apply();
 }

@@ -28,6 +28,8 @@ class MonsterFigureMotion final : public Behaviour {
     static constexpr float kRestAfter = std::max({hurtSeconds, dieSeconds, attackSeconds});
     // Takes in a change of the animator's state; true when a new motion starts.
     bool SeeChange(const Animator& anim);
+    // The step of a frame in which the state changed or a motion plays.
+    void Advance(const Animator& anim, float deltaTime);
     void Apply();
 
     NodeRef picture_;
