@@ -31,7 +31,10 @@ void Fader::Show(bool shown) {
 
 void Fader::ApplyAlpha(float a) {
     alpha = a;
-    if (Node* pic = fader.get()) pic->AddImage().color = col.WithAlpha(a);
+    if (Node* pic = fader.get()) {
+        Image* img = pic->image();
+        (img != nullptr ? *img : pic->AddImage()).color = col.WithAlpha(a);
+    }
 }
 
 void Fader::Go(bool fadeIn, float targetAlpha, float duration,
@@ -118,13 +121,16 @@ void FadeMove::Update(float deltaTime) {
     if (t > 1.0f) Finish();
 }
 
+// A floating number's end only hides it: it may pass inside a jump.
 std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (EndOnlyLooks(controlGO, rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
 void FadeMove::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    t = AdvanceProgressFrames(t, deltaTime, duration,
+                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
     Update(deltaTime);
 }
 
@@ -170,12 +176,14 @@ void FadeScale::Update(float deltaTime) {
 }
 
 std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (!callback && EndOnlyLooks(contents, rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
 void FadeScale::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    t = AdvanceProgressFrames(t, deltaTime, duration,
+                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
     Update(deltaTime);
 }
 
@@ -234,12 +242,14 @@ void FadeScaleMove::Update(float deltaTime) {
 }
 
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (!callback && EndOnlyLooks(controlGO, rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
 void FadeScaleMove::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    t = AdvanceProgressFrames(t, deltaTime, duration,
+                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
     Update(deltaTime);
 }
 

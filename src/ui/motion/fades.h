@@ -2,8 +2,8 @@
 // Fading components: the full-screen Fader (also the input blocker), FadeMove (floating
 // numbers and banners), FadeScale (popping windows and buttons) and FadeScaleMove (cards that
 // fly out of a list and back). Each runs per frame while switched on and switches itself off
-// at the end of its motion. For the time jump each knows the frame its motion ends in, and
-// lets the frames before it pass at once unless the motion could move a tap target.
+// at the end of its motion. For the time jump each knows the frame its motion ends in and lets
+// the frames before it pass at once; an end that only changes looks may pass inside a jump.
 #include <cstdint>
 #include <functional>
 #include <vector>

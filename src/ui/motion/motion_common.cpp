@@ -1,5 +1,7 @@
 #include "ui/motion/motion_common.h"
 
+#include <algorithm>
+
 namespace ashgrove {
 
 namespace {
@@ -39,6 +41,12 @@ float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64
     const float step = deltaTime / duration;
     for (std::int64_t k = 0; k < frames; ++k) t = t + step;
     return t;
+}
+
+std::int64_t FramesBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
+                                    std::int64_t frames) {
+    if (frames <= 0) return 0;
+    return std::min(frames - 1, ProgressFramesBefore(t, deltaTime, duration, reachOne, frames));
 }
 
 void RunOnce(std::function<void()>& slot) {

@@ -39,6 +39,21 @@ std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool
                                   std::int64_t horizon);
 // `frames` steps of AdvanceProgress, bit for bit.
 float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames);
+// For the time jump: the end of a motion whose nodes (those still alive) hold no part able to
+// take taps, with no callback to run, changes only looks. Nobody taps or looks inside a jump,
+// and the rules read such nodes only at frames that are due for their own reasons, so the end
+// need not be due: it may pass inside a jump, at the frame it falls in, as the frame-by-frame
+// steps would make it.
+inline bool EndOnlyLooks(const NodeRef& a, const NodeRef& b) {
+    const Node* x = a.get();
+    const Node* y = b.get();
+    return (x == nullptr || x->TapPartsBelow() == 0) && (y == nullptr || y->TapPartsBelow() == 0);
+}
+// For a SkipFrames of `frames` whose end may fall inside it: how many frames only move t on
+// before the last Update (frames - 1, or fewer when t passes 1 earlier; that Update then ends
+// the motion, and the frames after it find it off).
+std::int64_t FramesBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
+                                    std::int64_t frames);
 // Runs a one-shot callback and empties its slot first, so that the callback may start the
 // component again with a new one.
 void RunOnce(std::function<void()>& slot);
