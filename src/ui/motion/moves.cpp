@@ -41,13 +41,16 @@ void MenuMoveTo::Update(float deltaTime) {
 }
 
 std::int64_t MenuMoveTo::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    if (EndOnlyLooks(rt, rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
 void MenuMoveTo::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    // Every frame but the last only moves t on; the last one is the frame itself.
-    t = AdvanceProgressFrames(t, deltaTime, duration, frames - 1);
+    // Every frame but the last only moves t on; the last one is the frame itself, or the
+    // frame of the end when that comes first.
+    t = AdvanceProgressFrames(t, deltaTime, duration,
+                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
     Update(deltaTime);
 }
 
