@@ -1,6 +1,7 @@
 // Fades whose end changes only looks let the time jump run through that end: the frames pass
 // at once and the scene comes out bit for bit as when each frame is stepped. A fade over a tap
-// target, or with a callback waiting, keeps its end due.
+// target, or with a callback waiting, keeps its end due; the full-screen fader's callback frame
+// is due, the frame its fade ends in may end a jump.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -138,6 +139,48 @@ TEST(MotionJumpTest, AnEndOverATapTargetOrWithACallbackStaysDue) {
     EXPECT_EQ(calls, 0);
     callback.backend.RunFrames(1);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(MotionJumpTest, FaderCallbackRunsInTheSameFrameWithTheJumpOnOrOff) {
+    struct Seen {
+        std::int64_t frame;
+        std::uint32_t alpha;
+        bool shown;
+        bool operator==(const Seen&) const = default;
+    };
+    auto play = [](bool jump) {
+        World w(jump);
+        Node& screen = w.engine.Root().AddChild("Fader");
+        screen.AddImage();
+        auto& fader = screen.AddBehaviour<Fader>(w.engine);
+        std::vector<Seen> seen;
+        auto note = [&] {
+            seen.push_back({w.engine.clock.FrameCount(), std::bit_cast<std::uint32_t>(fader.alpha),
+                            screen.ActiveSelf()});
+        };
+        // A fade out, and from its callback a fade in whose callback notes its own frame.
+        fader.Go(false, 1.0f, 0.45f, [&] {
+            note();
+            fader.Go(true, 0.7f, 0.2f, note);
+        });
+        // As the bot moves on: up to the next frame that is due, within its own limit.
+        for (int i = 0; i < 12; ++i) w.backend.RunToDue(20);
+        note();
+        return seen;
+    };
+    const std::vector<Seen> stepped = play(false);
+    ASSERT_EQ(stepped.size(), 3u);
+    EXPECT_EQ(play(true), stepped);
+
+    // The question itself: the end's frame may pass at once, the one after may not.
+    Engine engine;
+    Node& screen = engine.Root().AddChild("Fader");
+    auto& fader = screen.AddBehaviour<Fader>(engine);
+    fader.Go(true, 1.0f, 0.3f);
+    constexpr float kStep = 1.0f / 60.0f;
+    EXPECT_EQ(fader.FramesBeforeDue(kStep, 1000),
+              ProgressFramesBefore(0.0f, kStep, 0.3f, true, 1000) + 1);
+    EXPECT_EQ(fader.FramesBeforeDue(kStep, 3), 3);
 }
 
 }  // namespace

@@ -77,10 +77,13 @@ void Fader::Advance(float deltaTime) {
     }
 }
 
-// The fader takes every tap while it is shown, whatever its alpha: only its end is due.
+// The fader takes every tap while it is shown, whatever its alpha, and it is still shown in
+// the frame its fade reaches the end: only the frame after, which hides it and runs the
+// callback, is due. The end's own frame may be the last of a jump.
 std::int64_t Fader::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
     if (finished) return 0;
-    return ProgressFramesBefore(t, deltaTime, dur, true, horizon);
+    const std::int64_t beforeEnd = ProgressFramesBefore(t, deltaTime, dur, true, horizon);
+    return beforeEnd < horizon ? beforeEnd + 1 : horizon;
 }
 
 void Fader::SkipFrames(std::int64_t frames, float deltaTime) {
