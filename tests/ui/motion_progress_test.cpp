@@ -75,5 +75,27 @@ TEST(ProgressReplayTest, ManyFramesAtOnceGiveTheSteppedSumBitForBit) {
     }
 }
 
+TEST(ProgressReplayTest, ProgressBeforeASkipsLastUpdateStopsShortOfTheEnd) {
+    for (const ProgressCase& c : kCases) {
+        for (bool reachOne : {false, true}) {
+            for (std::int64_t frames : {0, 1, 2, 7, 90}) {
+                // Frame by frame: move t on while the next step does not end the motion, for
+                // all of the skip's frames but its last.
+                float stepped = c.t;
+                for (std::int64_t k = 0; k + 1 < frames; ++k) {
+                    const float next = AdvanceProgress(stepped, c.deltaTime, c.duration);
+                    if (reachOne ? next >= 1.0f : next > 1.0f) break;
+                    stepped = next;
+                }
+                const float jumped =
+                    ProgressBeforeLastUpdate(c.t, c.deltaTime, c.duration, reachOne, frames);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(jumped),
+                          std::bit_cast<std::uint32_t>(stepped))
+                    << "t " << c.t << " duration " << c.duration << " frames " << frames;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ashgrove

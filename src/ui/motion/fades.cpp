@@ -132,8 +132,7 @@ std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) co
 
 void FadeMove::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration,
-                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
+    t = ProgressBeforeLastUpdate(t, deltaTime, duration, false, frames);
     Update(deltaTime);
 }
 
@@ -185,8 +184,7 @@ std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) c
 
 void FadeScale::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration,
-                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
+    t = ProgressBeforeLastUpdate(t, deltaTime, duration, false, frames);
     Update(deltaTime);
 }
 
@@ -251,8 +249,7 @@ std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizo
 
 void FadeScaleMove::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    t = AdvanceProgressFrames(t, deltaTime, duration,
-                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
+    t = ProgressBeforeLastUpdate(t, deltaTime, duration, false, frames);
     Update(deltaTime);
 }
 

@@ -1,7 +1,5 @@
 #include "ui/motion/motion_common.h"
 
-#include <algorithm>
-
 namespace ashgrove {
 
 namespace {
@@ -43,10 +41,27 @@ float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64
     return t;
 }
 
-std::int64_t FramesBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
-                                    std::int64_t frames) {
-    if (frames <= 0) return 0;
-    return std::min(frames - 1, ProgressFramesBefore(t, deltaTime, duration, reachOne, frames));
+namespace {
+
+template <bool reachOne>
+float StepsBeforePassing(float t, float step, std::int64_t most) {
+    for (std::int64_t k = 0; k < most; ++k) {
+        const float next = t + step;
+        if (reachOne ? next >= 1.0f : next > 1.0f) break;
+        t = next;
+    }
+    return t;
+}
+
+}  // namespace
+
+float ProgressBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
+                               std::int64_t frames) {
+    // No duration: the first Update ends it.
+    if (frames <= 1 || !(duration > 0.0f)) return t;
+    const float step = deltaTime / duration;
+    return reachOne ? StepsBeforePassing<true>(t, step, frames - 1)
+                    : StepsBeforePassing<false>(t, step, frames - 1);
 }
 
 void RunOnce(std::function<void()>& slot) {

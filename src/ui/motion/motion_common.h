@@ -49,11 +49,12 @@ inline bool EndOnlyLooks(const NodeRef& a, const NodeRef& b) {
     const Node* y = b.get();
     return (x == nullptr || x->TapPartsBelow() == 0) && (y == nullptr || y->TapPartsBelow() == 0);
 }
-// For a SkipFrames of `frames` whose end may fall inside it: how many frames only move t on
-// before the last Update (frames - 1, or fewer when t passes 1 earlier; that Update then ends
-// the motion, and the frames after it find it off).
-std::int64_t FramesBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
-                                    std::int64_t frames);
+// For a SkipFrames of `frames` whose end may fall inside it: t after the frames that only move
+// it on before the last Update, which is the skip's last frame, or the frame t passes 1 in when
+// that comes first (that Update ends the motion, and the frames after it find it off). One walk
+// of AdvanceProgress's sums, bit for bit.
+float ProgressBeforeLastUpdate(float t, float deltaTime, float duration, bool reachOne,
+                               std::int64_t frames);
 // Runs a one-shot callback and empties its slot first, so that the callback may start the
 // component again with a new one.
 void RunOnce(std::function<void()>& slot);

@@ -49,8 +49,7 @@ void MenuMoveTo::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     // Every frame but the last only moves t on; the last one is the frame itself, or the
     // frame of the end when that comes first.
-    t = AdvanceProgressFrames(t, deltaTime, duration,
-                              FramesBeforeLastUpdate(t, deltaTime, duration, false, frames));
+    t = ProgressBeforeLastUpdate(t, deltaTime, duration, false, frames);
     Update(deltaTime);
 }
 
