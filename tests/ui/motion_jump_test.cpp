@@ -118,18 +118,29 @@ TEST(MotionJumpTest, AnEndOverATapTargetOrWithACallbackStaysDue) {
     const std::int64_t end = ProgressFramesBefore(0.0f, kStep, 0.3f, false, kHorizon);
     ASSERT_LT(end, kHorizon);
 
-    World free(true), button(true), callback(true);
-    for (World* w : {&free, &button, &callback}) w->number = AddNumber(w->engine);
+    World free(true), button(true), listed(true), callback(true);
+    for (World* w : {&free, &button, &listed, &callback}) w->number = AddNumber(w->engine);
     // A button under the number, as a tap target that the end would hide.
     button.number.text->AddButton();
     auto& plain = free.number.node->AddBehaviour<FadeScale>(free.engine);
     auto& tapped = button.number.node->AddBehaviour<FadeScale>(button.engine);
     auto& calling = callback.number.node->AddBehaviour<FadeScale>(callback.engine);
+    // A picture elsewhere that the fade fades and that takes taps only above an alpha: the
+    // end's alpha may decide where taps land.
+    auto& fading = listed.number.node->AddBehaviour<FadeScale>(listed.engine);
+    Node& elsewhere = listed.engine.Root().AddChild("Elsewhere");
+    elsewhere.size = {100.0f, 100.0f};
+    Image& picture = elsewhere.AddImage();
+    picture.raycastTarget = true;
+    picture.alphaHitThreshold = 0.5f;
+    fading.fadedImages.push_back(NodeRef(elsewhere));
     plain.Go(true);
     tapped.Go(true);
+    fading.Go(true);
     calling.Go(true, [] {});
     EXPECT_EQ(plain.FramesBeforeDue(kStep, kHorizon), kHorizon);
     EXPECT_EQ(tapped.FramesBeforeDue(kStep, kHorizon), end);
+    EXPECT_EQ(fading.FramesBeforeDue(kStep, kHorizon), end);
     EXPECT_EQ(calling.FramesBeforeDue(kStep, kHorizon), end);
 
     // The callback still runs in the frame of the end, as when stepped.

@@ -126,7 +126,7 @@ void FadeMove::Update(float deltaTime) {
 
 // A floating number's end only hides it: it may pass inside a jump.
 std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (EndOnlyLooks(controlGO, rt)) return horizon;
+    if (EndOnlyLooks(controlGO, rt, fadedImages)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -178,7 +178,9 @@ void FadeScale::Update(float deltaTime) {
 }
 
 std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (!callback && EndOnlyLooks(contents, rt)) return horizon;
+    if (!callback && EndOnlyLooks(contents, rt, fadedImages)) {
+        return horizon;
+    }
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -243,7 +245,9 @@ void FadeScaleMove::Update(float deltaTime) {
 }
 
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (!callback && EndOnlyLooks(controlGO, rt)) return horizon;
+    if (!callback && EndOnlyLooks(controlGO, rt, fadedImages)) {
+        return horizon;
+    }
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 

@@ -39,15 +39,28 @@ std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool
                                   std::int64_t horizon);
 // `frames` steps of AdvanceProgress, bit for bit.
 float AdvanceProgressFrames(float t, float deltaTime, float duration, std::int64_t frames);
-// For the time jump: the end of a motion whose nodes (those still alive) hold no part able to
-// take taps, with no callback to run, changes only looks. Nobody taps or looks inside a jump,
-// and the rules read such nodes only at frames that are due for their own reasons, so the end
-// need not be due: it may pass inside a jump, at the frame it falls in, as the frame-by-frame
-// steps would make it.
-inline bool EndOnlyLooks(const NodeRef& a, const NodeRef& b) {
-    const Node* x = a.get();
-    const Node* y = b.get();
-    return (x == nullptr || x->TapPartsBelow() == 0) && (y == nullptr || y->TapPartsBelow() == 0);
+// No part able to take taps under the node, if it is still there.
+inline bool TakesNoTaps(const NodeRef& ref) {
+    const Node* n = ref.get();
+    return n == nullptr || n->TapPartsBelow() == 0;
+}
+// Fading pictures moves no tap unless one of them takes taps only above an alpha.
+inline bool FadingTakesNoTaps(const std::vector<NodeRef>& images) {
+    for (const NodeRef& ref : images) {
+        const Node* n = ref.get();
+        const Image* img = n != nullptr ? n->image() : nullptr;
+        if (img != nullptr && img->raycastTarget && img->alphaHitThreshold > 0.0f) return false;
+    }
+    return true;
+}
+// For the time jump: the end of a motion that hides, moves or scales no part able to take
+// taps, and fades none whose taps depend on its alpha, changes only looks (with no callback to
+// run). Nobody taps or looks inside a jump, and the rules read such nodes only at frames that
+// are due for their own reasons, so the end need not be due: it may pass inside a jump, at the
+// frame it falls in, as the frame-by-frame steps would make it.
+inline bool EndOnlyLooks(const NodeRef& shown, const NodeRef& moved,
+                         const std::vector<NodeRef>& fadedImages) {
+    return TakesNoTaps(shown) && TakesNoTaps(moved) && FadingTakesNoTaps(fadedImages);
 }
 // For a SkipFrames of `frames` whose end may fall inside it: t after the frames that only move
 // it on before the last Update, which is the skip's last frame, or the frame t passes 1 in when
