@@ -138,8 +138,8 @@ void FadeMove::SkipFrames(std::int64_t frames, float deltaTime) {
 
 void FadeMove::Finish() {
     enabled = false;
-    pos = {moveCurveX.Evaluate(lerpValue), moveCurveY.Evaluate(lerpValue), 0.0f};
-    if (Node* n = rt.get()) n->localPosition = pos;
+    // The position stays where the Place just before put it, at lerpValue; only the alpha of
+    // the end differs from that Place's.
     SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, fadeCurve.Evaluate(1.0f - endLerpValue));
     if (disableAtEnd) SetActiveIfAlive(controlGO, false);
 }
