@@ -1,7 +1,7 @@
 // Fades whose end changes only looks let the time jump run through that end: the frames pass
 // at once and the scene comes out bit for bit as when each frame is stepped. A fade over a tap
-// target, or with a callback waiting, keeps its end due; the full-screen fader's callback frame
-// is due, the frame its fade ends in may end a jump.
+// target, over something that runs every frame, or with a callback waiting keeps its end due.
+// The full-screen fader's callback frame is due; the frame its fade ends in may end a jump.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/motion/fades.h"
@@ -112,14 +113,16 @@ TEST(MotionJumpTest, AnEndThatOnlyChangesLooksPassesInsideAJumpAsWhenStepped) {
     }
 }
 
-TEST(MotionJumpTest, AnEndOverATapTargetOrWithACallbackStaysDue) {
+TEST(MotionJumpTest, AnEndThatTapsOrOtherComponentsCouldMeetStaysDue) {
     constexpr float kStep = 1.0f / 60.0f;
     constexpr std::int64_t kHorizon = 1000;
     const std::int64_t end = ProgressFramesBefore(0.0f, kStep, 0.3f, false, kHorizon);
     ASSERT_LT(end, kHorizon);
 
-    World free(true), button(true), listed(true), callback(true);
-    for (World* w : {&free, &button, &listed, &callback}) w->number = AddNumber(w->engine);
+    World free(true), button(true), listed(true), busy(true), callback(true);
+    for (World* w : {&free, &button, &listed, &busy, &callback}) {
+        w->number = AddNumber(w->engine);
+    }
     // A button under the number, as a tap target that the end would hide.
     button.number.text->AddButton();
     auto& plain = free.number.node->AddBehaviour<FadeScale>(free.engine);
@@ -134,13 +137,19 @@ TEST(MotionJumpTest, AnEndOverATapTargetOrWithACallbackStaysDue) {
     picture.raycastTarget = true;
     picture.alphaHitThreshold = 0.5f;
     fading.fadedImages.push_back(NodeRef(elsewhere));
+    // Something under the number that runs every frame: hiding it inside a jump would cut
+    // its frames short at another frame than stepping does.
+    auto& hidden = busy.number.node->AddBehaviour<FadeScale>(busy.engine);
+    busy.number.text->AddBehaviour<UpdateHook>(busy.engine, [](float) {});
     plain.Go(true);
     tapped.Go(true);
     fading.Go(true);
+    hidden.Go(false);
     calling.Go(true, [] {});
     EXPECT_EQ(plain.FramesBeforeDue(kStep, kHorizon), kHorizon);
     EXPECT_EQ(tapped.FramesBeforeDue(kStep, kHorizon), end);
     EXPECT_EQ(fading.FramesBeforeDue(kStep, kHorizon), end);
+    EXPECT_EQ(hidden.FramesBeforeDue(kStep, kHorizon), end);
     EXPECT_EQ(calling.FramesBeforeDue(kStep, kHorizon), end);
 
     // The callback still runs in the frame of the end, as when stepped.

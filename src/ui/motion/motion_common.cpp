@@ -1,5 +1,7 @@
 #include "ui/motion/motion_common.h"
 
+#include "platform/behaviour.h"
+
 namespace ashgrove {
 
 namespace {
@@ -62,6 +64,23 @@ float ProgressBeforeLastUpdate(float t, float deltaTime, float duration, bool re
     const float step = deltaTime / duration;
     return reachOne ? StepsBeforePassing<true>(t, step, frames - 1)
                     : StepsBeforePassing<false>(t, step, frames - 1);
+}
+
+namespace {
+
+bool Quiet(const Node& n) {
+    if (n.particles() != nullptr) return false;
+    for (const auto& child : n.Children()) {
+        if (child->GetBehaviour<Behaviour>() != nullptr || !Quiet(*child)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunsNothingBelow(const NodeRef& ref) {
+    const Node* n = ref.get();
+    return n == nullptr || Quiet(*n);
 }
 
 void RunOnce(std::function<void()>& slot) {

@@ -53,14 +53,20 @@ inline bool FadingTakesNoTaps(const std::vector<NodeRef>& images) {
     }
     return true;
 }
+// Nothing below the node runs per frame (no component, no particles) that hiding it in the
+// middle of a jump would cut short at another frame than the stepped frames would. The node's
+// own components are the motion's: the builders give a fading node no other.
+bool RunsNothingBelow(const NodeRef& ref);
 // For the time jump: the end of a motion that hides, moves or scales no part able to take
-// taps, and fades none whose taps depend on its alpha, changes only looks (with no callback to
-// run). Nobody taps or looks inside a jump, and the rules read such nodes only at frames that
-// are due for their own reasons, so the end need not be due: it may pass inside a jump, at the
-// frame it falls in, as the frame-by-frame steps would make it.
+// taps, fades none whose taps depend on its alpha, and hides nothing that runs per frame,
+// changes only looks (with no callback to run). Nobody taps or looks inside a jump, and the
+// rules read such nodes only at frames that are due for their own reasons, so the end need not
+// be due: it may pass inside a jump, at the frame it falls in, as the frame-by-frame steps
+// would make it.
 inline bool EndOnlyLooks(const NodeRef& shown, const NodeRef& moved,
                          const std::vector<NodeRef>& fadedImages) {
-    return TakesNoTaps(shown) && TakesNoTaps(moved) && FadingTakesNoTaps(fadedImages);
+    return TakesNoTaps(shown) && TakesNoTaps(moved) && FadingTakesNoTaps(fadedImages) &&
+           RunsNothingBelow(shown);
 }
 // For a SkipFrames of `frames` whose end may fall inside it: t after the frames that only move
 // it on before the last Update, which is the skip's last frame, or the frame t passes 1 in when

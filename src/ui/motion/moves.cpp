@@ -41,7 +41,7 @@ void MenuMoveTo::Update(float deltaTime) {
 }
 
 std::int64_t MenuMoveTo::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
-    if (TakesNoTaps(rt)) return horizon;
+    if (TakesNoTaps(rt) && RunsNothingBelow(rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
