@@ -2,6 +2,7 @@
 // progress after many frames, against the frame-by-frame steps they stand in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -50,6 +51,25 @@ TEST(ProgressReplayTest, FramesBeforeTheEndMatchTheSteppedFrames) {
                       SteppedFramesBefore(c.t, c.deltaTime, c.duration, reachOne, c.horizon))
                 << "t " << c.t << " step " << c.deltaTime << " duration " << c.duration
                 << " horizon " << c.horizon << " reachOne " << reachOne;
+        }
+    }
+}
+
+TEST(ProgressReplayTest, HorizonsJustShortOfTheEndMatchTheSteppedFrames) {
+    // The quick answer for an end beyond the horizon must never hide an end within it: every
+    // horizon around the end, for steps that sum to 1 exactly, just below and just above it.
+    for (float duration : {0.25f, 0.3f, 1.0f / 3.0f, 0.5f, 1.7f, 3.0f}) {
+        for (float t : {0.0f, 0.37f, -0.5f}) {
+            const float dt = 1.0f / 60.0f;
+            const std::int64_t end = SteppedFramesBefore(t, dt, duration, false, 100000);
+            for (std::int64_t horizon = std::max<std::int64_t>(end - 3, 1); horizon <= end + 3;
+                 ++horizon) {
+                for (bool reachOne : {false, true}) {
+                    EXPECT_EQ(ProgressFramesBefore(t, dt, duration, reachOne, horizon),
+                              SteppedFramesBefore(t, dt, duration, reachOne, horizon))
+                        << "t " << t << " duration " << duration << " horizon " << horizon;
+                }
+            }
         }
     }
 }

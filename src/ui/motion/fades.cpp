@@ -124,8 +124,9 @@ void FadeMove::Update(float deltaTime) {
     if (t > 1.0f) Finish();
 }
 
-// A floating number's end only hides it: it may pass inside a jump.
 std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    // An end beyond the horizon needs no look at what the end would change.
+    if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
     if (EndOnlyLooks(controlGO, rt, fadedImages)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
@@ -178,6 +179,8 @@ void FadeScale::Update(float deltaTime) {
 }
 
 std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    // An end beyond the horizon needs no look at what the end would change.
+    if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
     if (!callback && EndOnlyLooks(contents, rt, fadedImages)) {
         return horizon;
     }
@@ -245,6 +248,8 @@ void FadeScaleMove::Update(float deltaTime) {
 }
 
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    // An end beyond the horizon needs no look at what the end would change.
+    if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
     if (!callback && EndOnlyLooks(controlGO, rt, fadedImages)) {
         return horizon;
     }

@@ -30,6 +30,8 @@ std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool
     // No duration: the first step ends it (AdvanceProgress gives 2).
     if (!(duration > 0.0f)) return 0;
     const float step = deltaTime / duration;
+    // The end is far beyond the horizon: no walk needed.
+    if (SumStaysBelowOne(t, step, horizon)) return horizon;
     const bool moves = deltaTime > 0.0f;
     return reachOne ? FramesBeforePassing<true>(t, step, moves, horizon)
                     : FramesBeforePassing<false>(t, step, moves, horizon);

@@ -33,6 +33,20 @@ inline float AdvanceProgress(float t, float deltaTime, float duration) {
     return t + deltaTime / duration;
 }
 
+// True when `steps` float additions of `step` to t surely leave it below 1, and so do all the
+// sums on the way (step > 0: they only grow): the exact sum t + steps * step, with room for
+// the rounding of every addition (at most 2^-24 each while |t| < 2), stays below 1 less one
+// unit. A few multiplications instead of a walk of the sums; false only means "walk to know".
+inline bool SumStaysBelowOne(float t, float step, std::int64_t steps) {
+    if (!(step > 0.0f) || !(t > -2.0f) || !(t < 1.0f) || steps <= 0) return steps <= 0;
+    const double n = static_cast<double>(steps);
+    const double reach = static_cast<double>(t) + n * static_cast<double>(step) + n * 0x1p-23;
+    return reach < 1.0 - 0x1p-23;
+}
+// The same for `frames` steps of AdvanceProgress.
+inline bool ProgressStaysBelowOne(float t, float deltaTime, float duration, std::int64_t frames) {
+    return duration > 0.0f && SumStaysBelowOne(t, deltaTime / duration, frames);
+}
 // For the time jump: how many frames may pass before the frame in which t, advanced by
 // AdvanceProgress each frame, passes 1 (t > 1, or t >= 1 with `reachOne`); at most `horizon`.
 std::int64_t ProgressFramesBefore(float t, float deltaTime, float duration, bool reachOne,

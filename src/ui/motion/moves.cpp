@@ -41,6 +41,8 @@ void MenuMoveTo::Update(float deltaTime) {
 }
 
 std::int64_t MenuMoveTo::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
+    // An end beyond the horizon needs no look at what the end would change.
+    if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
     if (TakesNoTaps(rt) && RunsNothingBelow(rt)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
@@ -219,6 +221,7 @@ std::int64_t MoveTowardsObject::FramesBeforeDue(float deltaTime, std::int64_t ho
     if (horizon <= 0) return horizon;
     // The step of Update, the same product every frame.
     const float step = deltaTime * speedKoef;
+    if (SumStaysBelowOne(t, step, horizon)) return horizon;
     float tt = t + step;
     if (tt > 1.0f) return 0;
     if (!(step > 0.0f)) return horizon;
