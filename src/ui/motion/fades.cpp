@@ -181,9 +181,7 @@ void FadeScale::Update(float deltaTime) {
 std::int64_t FadeScale::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
     // An end beyond the horizon needs no look at what the end would change.
     if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
-    if (!callback && EndOnlyLooks(contents, rt, fadedImages)) {
-        return horizon;
-    }
+    if (!callback && EndOnlyLooks(contents, rt, fadedImages)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
@@ -250,9 +248,7 @@ void FadeScaleMove::Update(float deltaTime) {
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
     // An end beyond the horizon needs no look at what the end would change.
     if (ProgressStaysBelowOne(t, deltaTime, duration, horizon)) return horizon;
-    if (!callback && EndOnlyLooks(controlGO, rt, fadedImages)) {
-        return horizon;
-    }
+    if (!callback && EndOnlyLooks(controlGO, rt, fadedImages)) return horizon;
     return ProgressFramesBefore(t, deltaTime, duration, false, horizon);
 }
 
