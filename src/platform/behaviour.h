@@ -44,8 +44,9 @@ class Behaviour {
     // not asked.
     virtual std::int64_t FramesBeforeDue(float deltaTime, std::int64_t horizon) const;
     // Stands in for `frames` Updates of `deltaTime`, with frames <= FramesBeforeDue. Default:
-    // nothing. A cosmetic behaviour is not called: the time that passed at once is added to
-    // its next Update (or to the catch-up that ends a run of the headless backend).
+    // nothing. A cosmetic behaviour is not called: the time that passed at once (or in frames
+    // stepped without looks) is added to its next Update (or to the catch-up that ends a run of
+    // the headless backend).
     virtual void SkipFrames(std::int64_t frames, float deltaTime);
 
     // Reads and assigns like a bool; a change tells the scheduler, which keeps the behaviours

@@ -46,12 +46,12 @@ Engine::~Engine() {
     root_->DestroyChildren();
 }
 
-void Engine::Frame(float realSeconds) {
+void Engine::Frame(float realSeconds, bool looks) {
     clock.Tick(realSeconds);
     input.BeginFrame();
     inFrame_ = true;
     queue.Drain();
-    scheduler.RunUpdates();
+    scheduler.RunUpdates(looks);
     AdvanceParticles(clock.DeltaTime());
     scheduler.RunSteps();
     inFrame_ = false;

@@ -28,8 +28,10 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // One frame of `realSeconds`: the main-thread queue, the behaviours' updates, particle
-    // time, the step chains, then the nodes destroyed during the frame.
-    void Frame(float realSeconds);
+    // time, the step chains, then the nodes destroyed during the frame. With `looks` false the
+    // cosmetic behaviours do not update (see Scheduler::RunUpdates): a frame stepped inside a
+    // time jump runs what the rules need, and the looks catch up when somebody looks.
+    void Frame(float realSeconds, bool looks = true);
     bool InFrame() const { return inFrame_; }
 
     // The time jump (see HeadlessBackend). How many of the coming frames of `realSeconds` can
@@ -40,8 +42,8 @@ class Engine {
     // Lets that many frames pass at once: the clock ticks each of them, the behaviours skip
     // them and playing particles advance through them, as stepping them would have done.
     void SkipFrames(std::int64_t frames, float realSeconds);
-    // After frames passed at once with no frame stepped since: brings the looks up to date
-    // (the cosmetic behaviours otherwise catch up in the next stepped frame).
+    // After frames passed at once or stepped without looks: brings the looks up to date (the
+    // cosmetic behaviours otherwise catch up in the next frame stepped with looks).
     void CatchUpLooks();
 
     Node& Root() { return *root_; }

@@ -321,6 +321,7 @@ void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
     const Awake entry{behaviour.updateOrder_, &behaviour};
     if (behaviour.updates_) PlaceInOrder(awake_, entry, awake);
     if (!behaviour.looksOnly_) PlaceInOrder(awakeRules_, entry, awake);
+    if (behaviour.updates_ && !behaviour.looksOnly_) PlaceInOrder(awakeRuleUpdates_, entry, awake);
 }
 
 void Scheduler::StopUpdates(Behaviour* behaviour) {
@@ -328,7 +329,9 @@ void Scheduler::StopUpdates(Behaviour* behaviour) {
     behaviour->updates_ = false;
     if (!behaviour->awake_) return;
     ++awakeVersion_;
-    PlaceInOrder(awake_, {behaviour->updateOrder_, behaviour}, false);
+    const Awake entry{behaviour->updateOrder_, behaviour};
+    PlaceInOrder(awake_, entry, false);
+    if (!behaviour->looksOnly_) PlaceInOrder(awakeRuleUpdates_, entry, false);
 }
 
 void Scheduler::AdmitIncoming() {
@@ -366,10 +369,14 @@ void Scheduler::ForEachAwake(std::vector<Awake>& list, Step&& step) {
     }
 }
 
-void Scheduler::RunUpdates() {
+void Scheduler::RunUpdates(bool looks) {
     AdmitIncoming();
     const float deltaTime = clock_.DeltaTime();
     looksClock_ += deltaTime;
+    if (!looks) {
+        ForEachAwake(awakeRuleUpdates_, [deltaTime](Behaviour& b) { b.Update(deltaTime); });
+        return;
+    }
     ForEachAwake(awake_, [this, deltaTime](Behaviour& b) {
         if (!b.looksOnly_) {
             b.Update(deltaTime);

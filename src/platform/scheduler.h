@@ -105,8 +105,10 @@ class Scheduler {
     // again. It stays in the time jump's list while it is awake.
     void StopUpdates(Behaviour* behaviour);
 
-    // The engine's frame: updates of the active behaviours, then the step chains.
-    void RunUpdates();
+    // The engine's frame: updates of the active behaviours, then the step chains. With `looks`
+    // false only the behaviours the rules need update; the cosmetic ones keep their time for
+    // the next frame that updates them or for CatchUpLooks.
+    void RunUpdates(bool looks = true);
     void RunSteps();
 
     // The time jump. How many of the coming frames, each of `realSeconds` of real time at the
@@ -160,6 +162,9 @@ class Scheduler {
     std::vector<Awake> awake_;
     // The awake ones that are not cosmetic: the only ones a time jump asks and hands frames to.
     std::vector<Awake> awakeRules_;
+    // The awake ones that are not cosmetic and have a per-frame step: all that a frame without
+    // looks updates.
+    std::vector<Awake> awakeRuleUpdates_;
     std::uint64_t awakeVersion_ = 0;
     // Frame time passed, stepped or at once, as the cosmetic behaviours are given it.
     double looksClock_ = 0.0;

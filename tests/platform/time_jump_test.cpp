@@ -190,17 +190,38 @@ TEST(TimeJump, CosmeticBehaviourSkipsFramesButKeepsTheTime) {
     EXPECT_NEAR(deco.shownFor, 2.0f, 1e-4f);
     EXPECT_EQ(engine.clock.FrameCount(), 120);
 
-    // Time let pass at once goes with the next stepped frame's update; a switched-off
-    // decoration's time does not pass.
+    // RunToDue leaves the looks behind, even in the frames it steps, while what the rules need
+    // runs in each of them; the time comes with the catch-up or the next Advance. A
+    // switched-off decoration's time does not pass.
+    auto& counter = engine.Root().AddChild("Counter").AddBehaviour<FrameCounter>(engine);
     engine.scheduler.Steps().Wait(1.0f).Then([] {});
     const int before = deco.updates;
-    EXPECT_EQ(backend.RunToDue(1000), 60);
+    EXPECT_EQ(backend.RunToDue(1000), 1);  // the counter's first frame is due at once
+    EXPECT_EQ(backend.RunToDue(1000), 1);
+    EXPECT_EQ(counter.updates, 2);
+    EXPECT_EQ(deco.updates, before);
+    engine.CatchUpLooks();
     EXPECT_EQ(deco.updates, before + 1);
-    EXPECT_NEAR(deco.shownFor, 3.0f, 1e-4f);
+    EXPECT_NEAR(deco.shownFor, 2.0f + 2.0f / 60.0f, 1e-4f);
+    counter.enabled = false;
+    EXPECT_EQ(backend.RunToDue(1000), 58);
+    EXPECT_EQ(deco.updates, before + 1);
+    backend.Advance(1.0);
+    EXPECT_NEAR(deco.shownFor, 4.0f, 1e-4f);
     engine.scheduler.Steps().Wait(0.5f).Then([&] { deco.enabled = false; });
     engine.scheduler.Steps().Wait(1.0f).Then([] {});
     backend.Advance(2.0);
-    EXPECT_NEAR(deco.shownFor, 3.5f, 1e-4f);
+    EXPECT_NEAR(deco.shownFor, 4.5f, 1e-4f);
+}
+
+TEST(TimeJump, WithTheJumpOffRunToDueUpdatesTheLooksInEveryFrame) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    auto& deco = engine.Root().AddChild("Deco").AddBehaviour<Decoration>(engine);
+    engine.scheduler.Steps().Wait(0.5f).Then([] {});
+    EXPECT_EQ(backend.RunToDue(1000), 30);
+    EXPECT_EQ(deco.updates, 30);
+    EXPECT_NEAR(deco.shownFor, 0.5f, 1e-4f);
 }
 
 TEST(TimeJump, BehaviourThatTellsItsDueFrameRunsOnItAsWhenStepped) {

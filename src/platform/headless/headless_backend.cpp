@@ -64,8 +64,10 @@ int HeadlessBackend::RunToDue(int maxFrames) {
         ran = quiet;
     }
     const std::int64_t last = std::min<std::int64_t>(quiet + 1, maxFrames);
+    // With the jump on, the frames it steps run only what the rules need: the bot looks at the
+    // rules between calls, and the looks catch up at CatchUpLooks or the next Run.
     while (ran < last && !engine_.QuitRequested()) {
-        engine_.Frame(FrameStep());
+        engine_.Frame(FrameStep(), !jumpTime);
         ++stepped_;
         ++ran;
     }
