@@ -317,21 +317,25 @@ void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
     if (awake == behaviour.awake_) return;
     behaviour.awake_ = awake;
     behaviour.looksStamp_ = looksClock_;  // a sleeping behaviour's time does not pass
-    ++awakeVersion_;
     const Awake entry{behaviour.updateOrder_, &behaviour};
-    if (behaviour.updates_) PlaceInOrder(awake_, entry, awake);
-    if (!behaviour.looksOnly_) PlaceInOrder(awakeRules_, entry, awake);
-    if (behaviour.updates_ && !behaviour.looksOnly_) PlaceInOrder(awakeRuleUpdates_, entry, awake);
+    if (!behaviour.looksOnly_) {
+        PlaceInOrder(awakeRules_, entry, awake);
+    } else if (behaviour.updates_) {
+        PlaceInOrder(awakeLooks_, entry, awake);
+    } else {
+        return;
+    }
+    ++awakeVersion_;
 }
 
+// A behaviour of the rules stays in its list, which the time jump asks; the updates pass over
+// it.
 void Scheduler::StopUpdates(Behaviour* behaviour) {
     if (!behaviour->updates_) return;
     behaviour->updates_ = false;
-    if (!behaviour->awake_) return;
+    if (!behaviour->awake_ || !behaviour->looksOnly_) return;
     ++awakeVersion_;
-    const Awake entry{behaviour->updateOrder_, behaviour};
-    PlaceInOrder(awake_, entry, false);
-    if (!behaviour->looksOnly_) PlaceInOrder(awakeRuleUpdates_, entry, false);
+    PlaceInOrder(awakeLooks_, {behaviour->updateOrder_, behaviour}, false);
 }
 
 void Scheduler::AdmitIncoming() {
@@ -349,21 +353,36 @@ void Scheduler::AdmitIncoming() {
     std::erase_if(incoming_, ready);
 }
 
+namespace {
+
+// The place in an awake list of the first behaviour after the order reached.
+template <class List>
+std::size_t After(const List& list, std::uint64_t reached) {
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), reached,
+                         [](std::uint64_t order, const auto& a) { return order < a.order; });
+    return static_cast<std::size_t>(at - list.begin());
+}
+
+}  // namespace
+
 template <class Step>
-void Scheduler::ForEachAwake(std::vector<Awake>& list, Step&& step) {
+void Scheduler::ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks, Step&& step) {
     std::uint64_t reached = 0;
     std::uint64_t version = awakeVersion_;
-    for (std::size_t i = 0;;) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
         if (version != awakeVersion_) {
             version = awakeVersion_;
-            i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), reached,
-                                                          [](std::uint64_t order, const Awake& a) {
-                                                              return order < a.order;
-                                                          }) -
-                                         list.begin());
+            i = After(list, reached);
+            if (looks) j = After(*looks, reached);
         }
-        if (i >= list.size()) return;
-        const Awake next = list[i++];
+        const bool inList = i < list.size();
+        const bool inLooks = looks && j < looks->size();
+        if (!inList && !inLooks) return;
+        const Awake next =
+            inList && (!inLooks || list[i].order < (*looks)[j].order) ? list[i++] : (*looks)[j++];
         reached = next.order;
         step(*next.behaviour);
     }
@@ -374,12 +393,14 @@ void Scheduler::RunUpdates(bool looks) {
     const float deltaTime = clock_.DeltaTime();
     looksClock_ += deltaTime;
     if (!looks) {
-        ForEachAwake(awakeRuleUpdates_, [deltaTime](Behaviour& b) { b.Update(deltaTime); });
+        ForEachAwake(awakeRules_, nullptr, [deltaTime](Behaviour& b) {
+            if (b.updates_) b.Update(deltaTime);
+        });
         return;
     }
-    ForEachAwake(awake_, [this, deltaTime](Behaviour& b) {
+    ForEachAwake(awakeRules_, &awakeLooks_, [this, deltaTime](Behaviour& b) {
         if (!b.looksOnly_) {
-            b.Update(deltaTime);
+            if (b.updates_) b.Update(deltaTime);
             return;
         }
         const double since = looksClock_ - std::exchange(b.looksStamp_, looksClock_);
@@ -388,8 +409,8 @@ void Scheduler::RunUpdates(bool looks) {
 }
 
 void Scheduler::CatchUpLooks() {
-    ForEachAwake(awake_, [this](Behaviour& b) {
-        if (!b.looksOnly_ || b.looksStamp_ >= looksClock_) return;
+    ForEachAwake(awakeLooks_, nullptr, [this](Behaviour& b) {
+        if (b.looksStamp_ >= looksClock_) return;
         const double since = looksClock_ - std::exchange(b.looksStamp_, looksClock_);
         b.Update(static_cast<float>(since));
     });
@@ -540,7 +561,7 @@ void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     AdmitIncoming();
     looksClock_ += static_cast<double>(frames) * deltaTime;
-    ForEachAwake(awakeRules_, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
+    ForEachAwake(awakeRules_, nullptr, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
 }
 
 }  // namespace ashgrove

@@ -145,11 +145,11 @@ class Scheduler {
         std::uint64_t order;
         Behaviour* behaviour;
     };
-    // Calls `step` for each behaviour of the list (one of the awake lists) in update order, as
-    // the list is when reached: one that wakes later in the order during the pass is reached
-    // too, one that falls asleep is not.
+    // Calls `step` for each behaviour of the list (one of the awake lists, or with `looks` both
+    // of them merged) in update order, as the lists are when reached: one that wakes later in
+    // the order during the pass is reached too, one that falls asleep is not.
     template <class Step>
-    void ForEachAwake(std::vector<Awake>& list, Step&& step);
+    void ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks, Step&& step);
     // Puts the entry in its place in the list, or takes it out.
     static void PlaceInOrder(std::vector<Awake>& list, Awake entry, bool present);
     const FrameClock& clock_;
@@ -157,14 +157,12 @@ class Scheduler {
     std::vector<Entry> incoming_;
     std::size_t admitted_ = 0;
     std::uint64_t nextOrder_ = 0;
-    // The admitted behaviours that are enabled on an active node and have a per-frame step, by
-    // update order; the version changes with every change of the awake lists.
-    std::vector<Awake> awake_;
-    // The awake ones that are not cosmetic: the only ones a time jump asks and hands frames to.
+    // The admitted behaviours that are enabled on an active node, by update order, in two lists
+    // that share no behaviour: the ones that are not cosmetic (the only ones a time jump asks
+    // and hands frames to, and all that a frame without looks updates), and the cosmetic ones
+    // with a per-frame step. The version changes with every change of the lists.
     std::vector<Awake> awakeRules_;
-    // The awake ones that are not cosmetic and have a per-frame step: all that a frame without
-    // looks updates.
-    std::vector<Awake> awakeRuleUpdates_;
+    std::vector<Awake> awakeLooks_;
     std::uint64_t awakeVersion_ = 0;
     // Frame time passed, stepped or at once, as the cosmetic behaviours are given it.
     double looksClock_ = 0.0;

@@ -182,6 +182,43 @@ TEST_F(SchedulerTest, ChangesDuringTheFrameReachLaterBehavioursOnly) {
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
+// Cosmetic behaviours and those of the rules are kept apart for the time jump, but a frame that
+// updates the looks runs them all in one order, and a switch changed during it reaches later
+// behaviours of either kind; a frame stepped without looks runs the rules' ones only.
+TEST_F(SchedulerTest, CosmeticAndRuleBehavioursShareOneUpdateOrder) {
+    std::vector<int> log;
+    Counter first(engine, nullptr, &log, 1);
+    Counter second(engine, nullptr, &log, 2);
+    Counter third(engine, nullptr, &log, 3);
+    Counter fourth(engine, nullptr, &log, 4);
+    second.cosmetic = true;
+    fourth.cosmetic = true;
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
+
+    log.clear();
+    fourth.enabled = false;
+    first.onUpdate = [&] {
+        second.enabled = false;
+        fourth.enabled = true;
+    };
+    third.onUpdate = [&] {
+        first.enabled = false;  // already ran this frame: runs no second time
+        first.enabled = true;
+        second.enabled = true;  // earlier in the order: waits for the next frame
+    };
+    backend.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 4}));
+
+    log.clear();
+    first.onUpdate = nullptr;
+    third.onUpdate = nullptr;
+    engine.Frame(backend.FrameStep(), false);
+    EXPECT_EQ(log, (std::vector<int>{1, 3}));
+    engine.CatchUpLooks();
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 2, 4}));
+}
+
 // No per-frame step of its own: only its switch and what it tells the time jump matter.
 struct Quiet : Behaviour {
     using Behaviour::Behaviour;
