@@ -55,7 +55,7 @@ void Engine::Frame(float realSeconds, bool looks) {
     AdvanceParticles(clock.DeltaTime());
     scheduler.RunSteps();
     inFrame_ = false;
-    graveyard_->DestroyChildren();
+    EmptyGraveyard();
 }
 
 std::int64_t Engine::FramesBeforeDue(float realSeconds, std::int64_t horizon) {
@@ -72,14 +72,19 @@ void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
     scheduler.SkipFrames(frames, deltaTime);
     ForPlayingParticles([&](Particles& ps) { ps.AdvanceFrames(frames, deltaTime); });
     inFrame_ = false;
-    graveyard_->DestroyChildren();
+    EmptyGraveyard();
 }
 
 void Engine::CatchUpLooks() {
     inFrame_ = true;
     scheduler.CatchUpLooks();
     inFrame_ = false;
-    graveyard_->DestroyChildren();
+    EmptyGraveyard();
+}
+
+void Engine::EmptyGraveyard() {
+    // Most frames destroy nothing.
+    if (graveyard_->ChildCount() > 0) graveyard_->DestroyChildren();
 }
 
 void Engine::Destroy(Node& node) {

@@ -90,6 +90,7 @@ class Engine {
     const Scene* FindScene(int number) const;
     void BuildScene(Scene& scene);
     void DestroyNow(Node& node);
+    void EmptyGraveyard();
     void AdvanceParticles(float deltaTime);
     template <class Step>
     void ForPlayingParticles(Step&& step);

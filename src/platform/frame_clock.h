@@ -7,12 +7,22 @@ namespace ashgrove {
 
 class FrameClock {
   public:
-    // Starts a frame that took `realSeconds` of real time (negative counts as 0).
-    void Tick(float realSeconds);
+    // Starts a frame that took `realSeconds` of real time (negative counts as 0). Kept here,
+    // with the steps, so that the frame loops of the backends inline them.
+    void Tick(float realSeconds) {
+        unscaledDeltaTime_ = RealStep(realSeconds);
+        deltaTime_ = ScaledStep(realSeconds);
+        time_ += deltaTime_;
+        realTime_ += unscaledDeltaTime_;
+        ++frameCount_;
+    }
     // `frames` Ticks of the same step, with the same sums bit for bit.
     void TickFrames(std::int64_t frames, float realSeconds);
     // The frame time and real time a Tick(realSeconds) would give, as Tick computes them.
-    float ScaledStep(float realSeconds) const;
+    float ScaledStep(float realSeconds) const {
+        const float scale = timeScale > 0.0f ? timeScale : 0.0f;
+        return RealStep(realSeconds) * scale;
+    }
     static float RealStep(float realSeconds) { return realSeconds > 0.0f ? realSeconds : 0.0f; }
 
     float DeltaTime() const { return deltaTime_; }

@@ -340,7 +340,6 @@ void Scheduler::StopUpdates(Behaviour* behaviour) {
 
 void Scheduler::AdmitIncoming() {
     // Called as the frame starts, after the clock ticked: everything added in earlier frames.
-    if (incoming_.empty()) return;
     std::int64_t frame = clock_.FrameCount();
     auto ready = [&](const Entry& e) { return e.addedInFrame < frame; };
     for (const Entry& e : incoming_) {
@@ -389,7 +388,7 @@ void Scheduler::ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks
 }
 
 void Scheduler::RunUpdates(bool looks) {
-    AdmitIncoming();
+    if (!incoming_.empty()) AdmitIncoming();
     const float deltaTime = clock_.DeltaTime();
     looksClock_ += deltaTime;
     if (!looks) {
@@ -559,7 +558,7 @@ std::int64_t Scheduler::FramesBeforeDue(float realSeconds, std::int64_t horizon)
 
 void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
-    AdmitIncoming();
+    if (!incoming_.empty()) AdmitIncoming();
     looksClock_ += static_cast<double>(frames) * deltaTime;
     ForEachAwake(awakeRules_, nullptr, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
 }
