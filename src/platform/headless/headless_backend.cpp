@@ -56,7 +56,9 @@ int HeadlessBackend::RunToDue(int maxFrames) {
     // The same frames pass with the jump on or off, so that whoever looks at the scene between
     // calls (the bot) looks at the same frames either way; only how they pass differs.
     const float step = FrameStep();  // nothing between the question and the jump sets the rate
-    const std::int64_t quiet = engine_.FramesBeforeDue(step, maxFrames);
+    // One frame passes stepped either way: asking whether it could pass at once costs more than
+    // the answer saves.
+    const std::int64_t quiet = maxFrames > 1 ? engine_.FramesBeforeDue(step, maxFrames) : 0;
     std::int64_t ran = 0;
     if (jumpTime && quiet > 0) {
         engine_.SkipFrames(quiet, step);
