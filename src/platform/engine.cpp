@@ -22,14 +22,15 @@ void Engine::ForPlayingParticles(Step&& step) {
     // Play lists them again). An effect may be destroyed only between frames, so the list
     // holds still while this runs.
     std::vector<Particles*>& listed = Particles::Listed();
+    const Node& root = *root_;
     for (std::size_t i = 0; i < listed.size();) {
-        Particles* ps = listed[i];
-        if (!ps->IsPlaying()) {
-            ps->Unlist();
+        Particles& ps = *listed[i];
+        if (!ps.IsPlaying()) {
+            ps.Unlist();
             continue;
         }
-        if (ActiveUnder(ps->owner(), *root_)) step(*ps);
         ++i;
+        if (ActiveUnder(ps.owner(), root)) step(ps);
     }
 }
 

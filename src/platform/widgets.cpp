@@ -61,12 +61,6 @@ void Particles::Stop() {
     playing_ = false;
 }
 
-void Particles::Advance(float deltaTime) {
-    if (!playing_) return;
-    elapsed_ += deltaTime;
-    if (!looping && elapsed_ >= duration) playing_ = false;
-}
-
 void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
     // The same additions as one Advance per frame, on a local copy of the time.
     if (!playing_) return;

@@ -105,7 +105,12 @@ class Particles {
     float Elapsed() const { return elapsed_; }
     int PlayCount() const { return playCount_; }
     // Runs once a frame for effects on active nodes; a non-looping effect stops at its end.
-    void Advance(float deltaTime);
+    // Kept here so that the engine's pass over the playing effects inlines it.
+    void Advance(float deltaTime) {
+        if (!playing_) return;
+        elapsed_ += deltaTime;
+        if (!looping && elapsed_ >= duration) playing_ = false;
+    }
     // The same as `frames` calls of Advance(deltaTime).
     void AdvanceFrames(std::int64_t frames, float deltaTime);
     // How many Advance(deltaTime) calls a playing effect has left before it stops (the
