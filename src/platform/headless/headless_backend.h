@@ -27,10 +27,10 @@ class HeadlessBackend {
     int RunFrames(int n);
     // Runs frames up to and including the next one in which something is due, at most
     // `maxFrames`; returns how many passed (0 only for maxFrames <= 0 or after a quit). With
-    // the jump off the same frames pass, each one stepped; a single frame is always stepped. With the jump on, the cosmetic
-    // behaviours are left behind (even in the frames it steps): their looks catch up in the
-    // next Advance or RunFrames, or at Engine::CatchUpLooks (one switched off meanwhile does
-    // not get the time it was owed).
+    // the jump off the same frames pass, each one stepped; a single frame is always stepped.
+    // With the jump on, the cosmetic behaviours are left behind (even in the frames it steps):
+    // their looks catch up in the next Advance or RunFrames, or at Engine::CatchUpLooks (one
+    // switched off meanwhile does not get the time it was owed).
     int RunToDue(int maxFrames);
     // Time advanced but not yet stepped (less than one frame).
     double Carry() const { return carry_; }
