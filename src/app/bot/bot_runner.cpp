@@ -296,7 +296,7 @@ std::optional<TileView> BotRunner::NextTile() {
         tapped_.Clear();
     }
     // The choice weighs only some of the tiles that take taps, so the others are not read.
-    ReadChoiceTiles(*area, tapped_, floor_);
+    choice_.Read(*area, tapped_, floor_);
     return ChooseTile(floor_, ReadHeroView());
 }
 
@@ -397,8 +397,7 @@ namespace {
 // long: the cards of an offer take taps only 0.3 s after it opens.
 constexpr double kWindowPatienceSeconds = 1.0;
 
-// As the state line tells it: a window with a window behaviour is shown while its content is.
-// The content is asked first: at nearly every look it is the part that is hidden.
+// A window without a content panel: shown while active, unless it has a window behaviour.
 bool WindowShown(const Node& window, const MenuWindow* menu) {
     if (menu) {
         const Node* content = menu->content.get();
@@ -417,7 +416,7 @@ bool AnsweredElsewhere(const std::string& name) {
 }
 
 // The first shown button of the subtree named like a way out of a window.
-Node* WayOut(Node& node) {
+const Node* WayOut(const Node& node) {
     if (!node.ActiveSelf()) return nullptr;
     const std::string& name = node.Name();
     if (node.button() && (name == "Close" || name == "No" || name == "NoThanks" ||
@@ -425,7 +424,7 @@ Node* WayOut(Node& node) {
         return &node;
     }
     for (const auto& child : node.Children()) {
-        if (Node* out = WayOut(*child)) return out;
+        if (const Node* out = WayOut(*child)) return out;
     }
     return nullptr;
 }
@@ -434,12 +433,20 @@ Node* WayOut(Node& node) {
 
 void BotRunner::ScanWindows(Node& scene) {
     windows_.clear();
-    sceneChildren_ = scene.ChildCount();
+    windowsScanned_ = true;
+    const auto& children = scene.Children();
+    sceneChildren_ = children.size();
+    sceneTop_ = children.empty() ? nullptr : children.back().get();
     const std::vector<WindowAnswer>& answers = EncounterAnswers(HeroView{});
-    for (const auto& child : scene.Children()) {
-        Node& window = *child;
+    for (const auto& child : children) {
+        const Node& window = *child;
         if (window.tag != "window" || AnsweredElsewhere(window.Name())) continue;
-        SeenWindow seen{NodeRef(window), window.GetBehaviour<MenuWindow>(), -1};
+        SeenWindow seen;
+        seen.node = &window;
+        if (const MenuWindow* menu = window.GetBehaviour<MenuWindow>()) {
+            seen.content = menu->content.get();
+            if (!seen.content) seen.looseMenu = menu;
+        }
         for (std::size_t i = 0; i < answers.size(); ++i) {
             if (window.Name() == answers[i].window) seen.answer = static_cast<int>(i);
         }
@@ -447,29 +454,42 @@ void BotRunner::ScanWindows(Node& scene) {
     }
 }
 
+bool BotRunner::SceneAsScanned(const Node& scene) const {
+    const auto& children = scene.Children();
+    return windowsScanned_ && children.size() == sceneChildren_ &&
+           (children.empty() ? nullptr : children.back().get()) == sceneTop_;
+}
+
+// As the state line tells it: a window with a window behaviour is shown while its content is.
+// The content is asked first: at nearly every look it is the part that is hidden.
+bool BotRunner::Shown(const SeenWindow& seen) {
+    if (seen.content) return seen.content->ActiveInHierarchy() && seen.node->ActiveInHierarchy();
+    return WindowShown(*seen.node, seen.looseMenu);
+}
+
 bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
     Node* scene = scene_.get();
     if (!scene) {
         scene_ = NodeRef(game_->engine().Find("GameScene"));
         scene = scene_.get();
+        windowsScanned_ = false;
         if (!scene) return false;
     }
-    if (windows_.empty() || scene->ChildCount() != sceneChildren_ || !windows_.front().node) {
-        ScanWindows(*scene);
-    }
+    if (!SceneAsScanned(*scene)) ScanWindows(*scene);
     // One look at each window: the first shown one with an answer is answered; without one,
     // the shown windows the bot has no answer for are closed, from the first of them on.
-    const std::size_t count = windows_.size();
-    std::size_t firstUnknown = count;
-    for (std::size_t i = 0; i < count; ++i) {
-        const SeenWindow& seen = windows_[i];
-        const Node* window = seen.node.get();
-        if (!window || !WindowShown(*window, seen.menu)) continue;
-        if (seen.answer >= 0) return Answer(*window, seen.answer, tapped, most);
-        if (firstUnknown == count) firstUnknown = i;
+    const SeenWindow* const first = windows_.data();
+    const SeenWindow* const end = first + windows_.size();
+    const SeenWindow* firstUnknown = end;
+    for (const SeenWindow* seen = first; seen != end; ++seen) {
+        if (!Shown(*seen)) continue;
+        if (seen->answer >= 0) return Answer(*seen->node, seen->answer, tapped, most);
+        if (firstUnknown == end) firstUnknown = seen;
     }
     openWindow_ = nullptr;
-    if (firstUnknown == count || !CloseUnknownWindow(firstUnknown)) return false;
+    if (firstUnknown == end || !CloseUnknownWindow(static_cast<std::size_t>(firstUnknown - first))) {
+        return false;
+    }
     tapped = true;
     return true;
 }
@@ -503,9 +523,8 @@ bool BotRunner::Answer(const Node& window, int index, bool& tapped, long long& m
 bool BotRunner::CloseUnknownWindow(std::size_t from) {
     for (std::size_t i = from; i < windows_.size(); ++i) {
         const SeenWindow& seen = windows_[i];
-        Node* window = seen.node.get();
-        if (seen.answer >= 0 || !window || !WindowShown(*window, seen.menu)) continue;
-        if (Node* out = WayOut(*window); out && Try(Tap(out->Path()))) return true;
+        if (seen.answer >= 0 || !Shown(seen)) continue;
+        if (const Node* out = WayOut(*seen.node); out && Try(Tap(out->Path()))) return true;
     }
     return false;
 }

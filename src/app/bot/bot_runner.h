@@ -113,17 +113,29 @@ class BotRunner {
     int floorSerial_ = -1;
     TappedTiles tapped_;        // on this floor
     FloorView floor_;           // kept from frame to frame
+    ChoiceReader choice_;
     ScriptCommand tileTap_;     // a `tile` command, filled in for each tile tap
     NodeRef chest_;             // the final chest's node
     NodeRef chestBonusNo_;      // and the button that declines the doubling video
     NodeRef scene_;             // the game scene's root
+    // A window of the scene as last scanned. The game builds its windows, and their content
+    // panels, with the scene and keeps them as long as it: they are held by plain pointers,
+    // scanned again when the scene is another one or its children changed.
     struct SeenWindow {
-        NodeRef node;
-        const MenuWindow* menu = nullptr;  // its window behaviour, if it has one
-        int answer = -1;                   // index in EncounterAnswers, -1: none
+        const Node* node = nullptr;
+        const Node* content = nullptr;  // its window behaviour's content panel, if it has one
+        // A window behaviour without a content panel: asked at every look.
+        const MenuWindow* looseMenu = nullptr;
+        int answer = -1;  // index in EncounterAnswers, -1: none
     };
+    // The scene's children are the ones scanned: a child comes in on top and one that goes
+    // changes their number, so the count and the top one tell.
+    bool SceneAsScanned(const Node& scene) const;
+    static bool Shown(const SeenWindow& seen);
     std::vector<SeenWindow> windows_;  // the scene's windows the bot answers or closes
     std::size_t sceneChildren_ = 0;
+    const Node* sceneTop_ = nullptr;  // the last child of the scene
+    bool windowsScanned_ = false;
     const Node* openWindow_ = nullptr;  // the encounter window being answered
     long long openSince_ = 0;           // run frame it was first seen open
     bool firstLanded_ = false;          // its first answer has landed

@@ -151,23 +151,37 @@ bool TappedTiles::Has(const TileView& t) const {
 }
 
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
+    ChoiceReader().Read(area, tapped, floor);
+}
+
+ChoiceReader::Key ChoiceReader::KeyOf(const AreaManager& area) {
+    return {&area,         area.hexaTiles.data(), area.hexaTiles.size(),
+            area.totalRows, area.tileColumns,      area.FloorSerial()};
+}
+
+void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
+    if (const Key key = KeyOf(area); !(key == key_) || tiles_.empty()) {
+        key_ = key;
+        tiles_.clear();
+        ForEachTile(area, [this](const Location& t) { tiles_.push_back(&t); });
+    }
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     std::size_t count = 0;
     bool covered = false;
-    ForEachTile(area, [&](const Location& t) {
+    for (const Location* t : tiles_) {
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
         // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes
         // the first covered one), then the tap target, a look at the tile's node.
-        if (!t.eventTrigger) return;
-        if (t.state == State::enabled ? covered : t.state != State::shown) return;
-        if (!t.AnswersTaps()) return;
+        if (!t->eventTrigger) continue;
+        if (t->state == State::enabled ? covered : t->state != State::shown) continue;
+        if (!t->AnswersTaps()) continue;
         TileView& v = Place(floor, count);
-        ReadTile(t, true, v);
-        if (tapped.Has(v)) return;
+        ReadTile(*t, true, v);
+        if (tapped.Has(v)) continue;
         covered = covered || v.state == State::enabled;
         ++count;
-    });
+    }
     floor.tiles.resize(count);
 }
 

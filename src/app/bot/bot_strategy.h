@@ -68,6 +68,30 @@ void ReadTappableTiles(const AreaManager& area, FloorView& into);
 // that take taps and the first covered one that does, in grid order, less the tiles in
 // `tapped`. The choice on it is the one on the tappable tiles less those in `tapped`.
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
+
+// The same read for a bot that looks again and again: the grid's tiles live as long as their
+// area, so it walks a flat list of them, gathered again only for another area, grid or floor,
+// instead of the grid's rows at every look.
+class ChoiceReader {
+  public:
+    void Read(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
+
+  private:
+    // The area, grid and floor the list was gathered for.
+    struct Key {
+        const AreaManager* area = nullptr;
+        const void* grid = nullptr;
+        std::size_t gridRows = 0;
+        int rows = 0;
+        int columns = 0;
+        int floorSerial = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    static Key KeyOf(const AreaManager& area);
+
+    Key key_;
+    std::vector<const Location*> tiles_;  // in grid order
+};
 HeroView ReadHeroView();
 
 // Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each
