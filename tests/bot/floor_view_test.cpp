@@ -1,8 +1,10 @@
 // The bot's reads of a floor agree: the tiles that take taps, read alone, are the tiles of the
-// whole floor that take taps, in the same order and alike field for field, and the read made
-// for the choice alone leads to the same choice, as the floor changes with taps.
+// whole floor that take taps, in the same order and alike field for field, the read made for
+// the choice alone leads to the same choice, as the floor changes with taps, and a reader kept
+// from look to look reads as a fresh one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/bot/bot_strategy.h"
@@ -139,6 +141,49 @@ TEST_F(BotFloorView, TheChoiceReadPicksAsTheWholeFloorDoes) {
     }
     EXPECT_GT(picks, 30);
     EXPECT_GT(leftOutTapped, 0);
+}
+
+// A choice reader kept from look to look, through the floors of a run and on into another game
+// once the first is gone, reads what a fresh read of the floor reads.
+TEST_F(BotFloorView, AKeptChoiceReadFollowsTheFloorsAndTheGame) {
+    ChoiceReader reader;
+    int floors = 0, reads = 0;
+    for (const std::uint64_t seed : {5, 6}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        game.reset();
+        BootToMenu(seed);
+        ASSERT_FALSE(HasFatalFailure());
+        GameManager::instance->StartGame(1);
+        Advance(2.0);
+        TappedTiles tapped;
+        FloorView kept, fresh;
+        int serial = -1;
+        for (int look = 0; look < 200; ++look) {
+            const AreaManager* area = AreaManager::instance;
+            ASSERT_NE(area, nullptr);
+            if (area->FloorSerial() != serial) {
+                serial = area->FloorSerial();
+                tapped.Clear();
+                ++floors;
+            }
+            reader.Read(*area, tapped, kept);
+            ReadChoiceTiles(*area, tapped, fresh);
+            ASSERT_EQ(kept.tiles.size(), fresh.tiles.size()) << "look " << look;
+            for (std::size_t i = 0; i < kept.tiles.size(); ++i) {
+                ASSERT_TRUE(Same(kept.tiles[i], fresh.tiles[i])) << "look " << look;
+            }
+            EXPECT_EQ(kept.keyPicked, fresh.keyPicked) << "look " << look;
+            reads += kept.tiles.empty() ? 0 : 1;
+            const std::optional<TileView> pick = ChooseTile(kept, ReadHeroView());
+            if (pick) {
+                Location* tile = area->Tile(pick->row, pick->column);
+                if (tile != nullptr && TapTile(*tile) == TapResult::ok) tapped.Note(*pick);
+            }
+            Advance(0.25);
+        }
+    }
+    EXPECT_GT(floors, 3);
+    EXPECT_GT(reads, 100);
 }
 
 }  // namespace

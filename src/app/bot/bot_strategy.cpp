@@ -15,13 +15,13 @@ using Contains = Location::Contains;
 using State = Location::State;
 
 // `taps`: the tile's AnswersTaps, already asked by the caller.
-void ReadTile(const Location& t, bool taps, TileView& v) {
-    v = TileView{};
+TileView ReadTile(const Location& t, bool taps) {
+    TileView v;
     v.row = t.row;
     v.column = t.column;
     v.state = t.state;
     v.taps = taps;
-    if (t.state != State::shown) return;
+    if (t.state != State::shown) return v;
     v.contains = t.contains;
     if (t.treasure != nullptr) {
         v.hasTreasure = true;
@@ -32,6 +32,7 @@ void ReadTile(const Location& t, bool taps, TileView& v) {
     v.monster = slot.monster != nullptr && slot.monsterHP > 0;
     v.monsterHP = slot.monsterHP;
     v.monsterStrength = slot.monsterStrength;
+    return v;
 }
 
 // Each tile of the floor's grid in grid order.
@@ -66,22 +67,9 @@ void ReadTiles(const AreaManager& area, FloorView& floor) {
     ForEachTile(area, [&](const Location& t) {
         const bool taps = t.AnswersTaps();
         if (kOnlyTappable && !taps) return;
-        ReadTile(t, taps, Place(floor, count++));
+        Place(floor, count++) = ReadTile(t, taps);
     });
     floor.tiles.resize(count);
-}
-
-// A row or column as it counts for the tapped marks.
-constexpr std::size_t MarkLine(int line) {
-    return static_cast<std::size_t>(std::clamp(line, 0, 15));
-}
-
-constexpr std::size_t MarkCell(const TileView& t) {
-    return MarkLine(t.row) * 16 + MarkLine(t.column);
-}
-
-constexpr std::uint8_t MarkBit(const TileView& t) {
-    return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
 }
 
 int BlowsNeeded(const HeroView& hero, const TileView& monster) {
@@ -143,31 +131,26 @@ void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
 }
 
 void TappedTiles::Note(const TileView& t) {
-    if (!t.monster) marks_[MarkCell(t)] |= MarkBit(t);
-}
-
-bool TappedTiles::Has(const TileView& t) const {
-    return !t.monster && (marks_[MarkCell(t)] & MarkBit(t)) != 0;
+    if (!t.monster) marks_[Cell(t)] |= Bit(t);
 }
 
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
     ChoiceReader().Read(area, tapped, floor);
 }
 
-ChoiceReader::Key ChoiceReader::KeyOf(const AreaManager& area) {
-    return {&area,         area.hexaTiles.data(), area.hexaTiles.size(),
-            area.totalRows, area.tileColumns,      area.FloorSerial()};
+void ChoiceReader::Gather(const AreaManager& area) {
+    area_ = &area;
+    floorSerial_ = area.FloorSerial();
+    tiles_.clear();
+    ForEachTile(area, [this](const Location& t) { tiles_.push_back(&t); });
+    firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front()->rt;
 }
 
 void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
-    if (const Key key = KeyOf(area); !(key == key_) || tiles_.empty()) {
-        key_ = key;
-        tiles_.clear();
-        ForEachTile(area, [this](const Location& t) { tiles_.push_back(&t); });
-    }
+    if (&area != area_ || area.FloorSerial() != floorSerial_ || !firstTile_) Gather(area);
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
-    std::size_t count = 0;
+    floor.tiles.clear();
     bool covered = false;
     for (const Location* t : tiles_) {
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
@@ -176,13 +159,11 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
         if (!t->eventTrigger) continue;
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
         if (!t->AnswersTaps()) continue;
-        TileView& v = Place(floor, count);
-        ReadTile(*t, true, v);
+        const TileView v = ReadTile(*t, true);
         if (tapped.Has(v)) continue;
         covered = covered || v.state == State::enabled;
-        ++count;
+        floor.tiles.push_back(v);
     }
-    floor.tiles.resize(count);
 }
 
 HeroView ReadHeroView() {

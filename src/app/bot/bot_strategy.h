@@ -51,9 +51,18 @@ class TappedTiles {
   public:
     void Clear() { marks_.fill(0); }
     void Note(const TileView& tile);
-    bool Has(const TileView& tile) const;
+    bool Has(const TileView& tile) const {
+        return !tile.monster && (marks_[Cell(tile)] & Bit(tile)) != 0;
+    }
 
   private:
+    static constexpr std::size_t Line(int line) {
+        return static_cast<std::size_t>(line < 0 ? 0 : line > 15 ? 15 : line);
+    }
+    static constexpr std::size_t Cell(const TileView& t) { return Line(t.row) * 16 + Line(t.column); }
+    static constexpr std::uint8_t Bit(const TileView& t) {
+        return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
+    }
     // By row and column (a floor's lie within 0..15; a bad value shares its edge's cell), a
     // bit for each state.
     std::array<std::uint8_t, 16 * 16> marks_{};
@@ -70,26 +79,20 @@ void ReadTappableTiles(const AreaManager& area, FloorView& into);
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
 
 // The same read for a bot that looks again and again: the grid's tiles live as long as their
-// area, so it walks a flat list of them, gathered again only for another area, grid or floor,
-// instead of the grid's rows at every look.
+// area, so it walks a flat list of them instead of the grid's rows at every look, gathered again
+// for another floor or area, or once the tiles it holds are gone with their game.
 class ChoiceReader {
   public:
     void Read(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
 
   private:
-    // The area, grid and floor the list was gathered for.
-    struct Key {
-        const AreaManager* area = nullptr;
-        const void* grid = nullptr;
-        std::size_t gridRows = 0;
-        int rows = 0;
-        int columns = 0;
-        int floorSerial = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    static Key KeyOf(const AreaManager& area);
+    void Gather(const AreaManager& area);
 
-    Key key_;
+    // What the list was gathered for: the area, its floor and the first tile's node, which
+    // goes with the game.
+    const AreaManager* area_ = nullptr;
+    int floorSerial_ = 0;
+    NodeRef firstTile_;
     std::vector<const Location*> tiles_;  // in grid order
 };
 HeroView ReadHeroView();
