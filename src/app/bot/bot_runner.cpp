@@ -49,8 +49,9 @@ bool GameOverShown() {
     const GameOverMenu* menu = GameOverMenu::instance;
     const MenuWindow* window = menu ? menu->menuWindow : nullptr;
     const Node* node = window ? window->node() : nullptr;
-    const Node* content = window ? window->content.get() : nullptr;
-    return node && node->ActiveInHierarchy() && content && content->ActiveInHierarchy();
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const Node* content = window->content.get();
+    return content && content->ActiveInHierarchy();
 }
 
 // The chest window's parts, while a chest is being opened.
@@ -288,16 +289,16 @@ bool BotRunner::Leave(std::string& error) {
     return left;
 }
 
-std::optional<TileView> BotRunner::NextTile() {
+const TileView* BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
-    if (!area) return std::nullopt;
+    if (!area) return nullptr;
     if (area->FloorSerial() != floorSerial_) {
         floorSerial_ = area->FloorSerial();
         tapped_.Clear();
     }
     // The choice weighs only some of the tiles that take taps, so the others are not read.
     choice_.Read(*area, tapped_, floor_);
-    return ChooseTile(floor_, ReadHeroView());
+    return ChooseTileIn(floor_, ReadHeroView());
 }
 
 void BotRunner::NoteTapped(const TileView& t) {
@@ -372,7 +373,7 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         return false;
     }
     if (NotFighting() && ending == Ending::none) {
-        if (const std::optional<TileView> tile = NextTile()) {
+        if (const TileView* tile = NextTile()) {
             tileTap_.row = tile->row;
             tileTap_.column = tile->column;
             if (Try(tileTap_)) {
@@ -447,6 +448,7 @@ void BotRunner::ScanWindows(Node& scene) {
             seen.content = menu->content.get();
             if (!seen.content) seen.looseMenu = menu;
         }
+        seen.first = seen.content ? seen.content : seen.node;
         for (std::size_t i = 0; i < answers.size(); ++i) {
             if (window.Name() == answers[i].window) seen.answer = static_cast<int>(i);
         }
@@ -482,7 +484,7 @@ bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
     const SeenWindow* const end = first + windows_.size();
     const SeenWindow* firstUnknown = end;
     for (const SeenWindow* seen = first; seen != end; ++seen) {
-        if (!Shown(*seen)) continue;
+        if (!seen->first->ActiveInHierarchy() || !Shown(*seen)) continue;
         if (seen->answer >= 0) return Answer(*seen->node, seen->answer, tapped, most);
         if (firstUnknown == end) firstUnknown = seen;
     }

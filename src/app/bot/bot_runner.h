@@ -95,7 +95,8 @@ class BotRunner {
     bool CloseUnknownWindow(std::size_t from);
     // The scene's windows, looked up once a scene (again when its children change).
     void ScanWindows(Node& scene);
-    std::optional<TileView> NextTile();
+    // The tile to tap next, in floor_ (valid until the next look); null: none.
+    const TileView* NextTile();
     void NoteTapped(const TileView& tile);
     void TrackExperience(RunResult& result);
     void Write(const std::string& line);
@@ -126,6 +127,9 @@ class BotRunner {
         const Node* content = nullptr;  // its window behaviour's content panel, if it has one
         // A window behaviour without a content panel: asked at every look.
         const MenuWindow* looseMenu = nullptr;
+        // The node that is hidden whenever the window is (its panel, or the window itself):
+        // nearly every look ends with it.
+        const Node* first = nullptr;
         int answer = -1;  // index in EncounterAnswers, -1: none
     };
     // The scene's children are the ones scanned: a child comes in on top and one that goes

@@ -15,7 +15,7 @@ using Contains = Location::Contains;
 using State = Location::State;
 
 // `taps`: the tile's AnswersTaps, already asked by the caller.
-TileView ReadTile(const Location& t, bool taps) {
+inline TileView ReadTile(const Location& t, bool taps) {
     TileView v;
     v.row = t.row;
     v.column = t.column;
@@ -159,10 +159,12 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
         if (!t->eventTrigger) continue;
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
         if (!t->AnswersTaps()) continue;
-        const TileView v = ReadTile(*t, true);
-        if (tapped.Has(v)) continue;
+        const TileView& v = floor.tiles.emplace_back(ReadTile(*t, true));
+        if (tapped.Has(v)) {
+            floor.tiles.pop_back();
+            continue;
+        }
         covered = covered || v.state == State::enabled;
-        floor.tiles.push_back(v);
     }
 }
 
@@ -181,6 +183,11 @@ bool CanBeat(const HeroView& hero, const TileView& monster) {
 }
 
 std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero) {
+    const TileView* chosen = ChooseTileIn(floor, hero);
+    return chosen ? std::optional<TileView>(*chosen) : std::nullopt;
+}
+
+const TileView* ChooseTileIn(const FloorView& floor, const HeroView& hero) {
     const TileView* stairs = nullptr;
     const TileView* key = nullptr;
     const TileView* treasure = nullptr;
@@ -220,16 +227,15 @@ std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero)
         }
     }
     // In the order of the choice.
-    if (stairs) return *stairs;
-    if (key) return *key;
-    if (treasure) return *treasure;
-    if (hurt && potion) return *potion;
-    if (encounter) return *encounter;
-    if (beatable) return *beatable;
-    if (covered) return *covered;
-    if (potion) return *potion;
-    if (weakest) return *weakest;
-    return std::nullopt;
+    if (stairs) return stairs;
+    if (key) return key;
+    if (treasure) return treasure;
+    if (hurt && potion) return potion;
+    if (encounter) return encounter;
+    if (beatable) return beatable;
+    if (covered) return covered;
+    if (potion) return potion;
+    return weakest;
 }
 
 bool HealthyEnoughForTheWell(const HeroView& hero) {

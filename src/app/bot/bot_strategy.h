@@ -107,6 +107,8 @@ bool CanBeat(const HeroView& hero, const TileView& monster);
 // then the weakest monster that stands in the way. Spells and quest givers are left alone.
 // Nullopt: nothing worth tapping takes taps now.
 std::optional<TileView> ChooseTile(const FloorView& floor, const HeroView& hero);
+// The same choice as the tile's place in `floor` (null: none), for a caller that keeps the view.
+const TileView* ChooseTileIn(const FloorView& floor, const HeroView& hero);
 
 // What the bot does in an encounter window: the node path of the button to tap, given what it
 // sees (whether the hero has the gems the wizard asks, his HP). Empty: no answer for this
