@@ -56,6 +56,7 @@ bool GameOverShown() {
 
 // The chest window's parts, while a chest is being opened.
 constexpr const char* kChest = "GameScene/ChestWindow/Chest";
+constexpr const char* kChestInScene = "ChestWindow/Chest";
 constexpr const char* kChestBonusNo = "GameScene/ChestWindow/Bonus/NoThanks";
 
 Node* LookUp(Engine& engine, NodeRef& cached, const char* path) {
@@ -67,11 +68,6 @@ Node* LookUp(Engine& engine, NodeRef& cached, const char* path) {
 Node* Cached(Engine& engine, NodeRef& cached, const char* path) {
     if (Node* node = cached.get()) return node;
     return LookUp(engine, cached, path);
-}
-
-bool ChestOpen(Engine& engine, NodeRef& cached) {
-    const Node* chest = Cached(engine, cached, kChest);
-    return chest && chest->ActiveInHierarchy();
 }
 
 // The harness refuses a tap on a node that is missing, hidden or switched off, but only after
@@ -355,13 +351,13 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     // first: it may cover the chest.
     long long untilPatience = most;
     bool answered = false;
-    if (AnswerWindows(answered, untilPatience)) {
+    if (FollowScene() && AnswerWindows(answered, untilPatience)) {
         Advance(answered ? 1 : untilPatience);
         return true;
     }
     // The final chest: open it step by step, decline the doubling video; closing the window
     // leaves the dungeon by itself.
-    if (ChestOpen(game_->engine(), chest_)) {
+    if (chestShown_ && chestShown_->ActiveInHierarchy()) {
         ending = Ending::finished;
         const bool tapped = TryNode(chestBonusNo_, kChestBonusNo) || TryNode(chest_, kChest);
         Advance(tapped ? 1 : most);
@@ -434,6 +430,7 @@ const Node* WayOut(const Node& node) {
 
 void BotRunner::ScanWindows(Node& scene) {
     windows_.clear();
+    firsts_.clear();
     windowsScanned_ = true;
     const auto& children = scene.Children();
     sceneChildren_ = children.size();
@@ -453,6 +450,7 @@ void BotRunner::ScanWindows(Node& scene) {
             if (window.Name() == answers[i].window) seen.answer = static_cast<int>(i);
         }
         windows_.push_back(seen);
+        firsts_.push_back(seen.first);
     }
 }
 
@@ -460,6 +458,32 @@ bool BotRunner::SceneAsScanned(const Node& scene) const {
     const auto& children = scene.Children();
     return windowsScanned_ && children.size() == sceneChildren_ &&
            (children.empty() ? nullptr : children.back().get()) == sceneTop_;
+}
+
+bool BotRunner::FollowScene() {
+    Node* scene = scene_.get();
+    if (scene && SceneAsScanned(*scene)) return true;
+    if (!scene) {
+        scene_ = NodeRef(game_->engine().Find("GameScene"));
+        scene = scene_.get();
+    }
+    if (scene) {
+        ScanWindows(*scene);
+        chestShown_ = scene->Find(kChestInScene);
+        return true;
+    }
+    windowsScanned_ = false;
+    windows_.clear();
+    firsts_.clear();
+    chestShown_ = nullptr;
+    return false;
+}
+
+bool BotRunner::AnyWindowUp() const {
+    for (const Node* first : firsts_) {
+        if (first->ActiveInHierarchy()) return true;
+    }
+    return false;
 }
 
 // As the state line tells it: a window with a window behaviour is shown while its content is.
@@ -470,14 +494,12 @@ bool BotRunner::Shown(const SeenWindow& seen) {
 }
 
 bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
-    Node* scene = scene_.get();
-    if (!scene) {
-        scene_ = NodeRef(game_->engine().Find("GameScene"));
-        scene = scene_.get();
-        windowsScanned_ = false;
-        if (!scene) return false;
-    }
-    if (!SceneAsScanned(*scene)) ScanWindows(*scene);
+    if (AnyWindowUp()) return AnswerShownWindow(tapped, most);
+    openWindow_ = nullptr;
+    return false;
+}
+
+bool BotRunner::AnswerShownWindow(bool& tapped, long long& most) {
     // One look at each window: the first shown one with an answer is answered; without one,
     // the shown windows the bot has no answer for are closed, from the first of them on.
     const SeenWindow* const first = windows_.data();

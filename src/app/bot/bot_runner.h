@@ -86,9 +86,10 @@ class BotRunner {
     // One step of a run; false once the run is over.
     bool Step(Ending& ending, RunResult& result, std::string& error);
     // An open encounter window answered, or any other open window the bot has no answer for
-    // closed; false when none is open. `tapped` tells whether a tap landed; `most` may shrink
+    // closed; false when none is open. After FollowScene. `tapped` tells whether a tap landed; `most` may shrink
     // to the frame the bot's patience with a window runs out.
     bool AnswerWindows(bool& tapped, long long& most);
+    bool AnswerShownWindow(bool& tapped, long long& most);
     // The shown encounter window `window`, the answer at `index` of EncounterAnswers.
     bool Answer(const Node& window, int index, bool& tapped, long long& most);
     // The shown windows without an answer from windows_[from] on, the first that closes.
@@ -116,7 +117,8 @@ class BotRunner {
     FloorView floor_;           // kept from frame to frame
     ChoiceReader choice_;
     ScriptCommand tileTap_;     // a `tile` command, filled in for each tile tap
-    NodeRef chest_;             // the final chest's node
+    NodeRef chest_;             // the final chest's node, for taps
+    const Node* chestShown_ = nullptr;  // the same, held with the scene's windows
     NodeRef chestBonusNo_;      // and the button that declines the doubling video
     NodeRef scene_;             // the game scene's root
     // A window of the scene as last scanned. The game builds its windows, and their content
@@ -135,8 +137,14 @@ class BotRunner {
     // The scene's children are the ones scanned: a child comes in on top and one that goes
     // changes their number, so the count and the top one tell.
     bool SceneAsScanned(const Node& scene) const;
+    // The game scene's windows and the chest, looked up again when the scene is another one or
+    // its children changed; false without a game scene.
+    bool FollowScene();
+    // A window as scanned may be shown: nearly every look finds none.
+    bool AnyWindowUp() const;
     static bool Shown(const SeenWindow& seen);
     std::vector<SeenWindow> windows_;  // the scene's windows the bot answers or closes
+    std::vector<const Node*> firsts_;  // their `first` nodes, side by side
     std::size_t sceneChildren_ = 0;
     const Node* sceneTop_ = nullptr;  // the last child of the scene
     bool windowsScanned_ = false;

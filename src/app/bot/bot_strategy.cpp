@@ -131,7 +131,7 @@ void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
 }
 
 void TappedTiles::Note(const TileView& t) {
-    if (!t.monster) marks_[Cell(t)] |= Bit(t);
+    if (!t.monster) marks_[CellOf(t.row, t.column)] |= Bit(t);
 }
 
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
@@ -142,7 +142,11 @@ void ChoiceReader::Gather(const AreaManager& area) {
     area_ = &area;
     floorSerial_ = area.FloorSerial();
     tiles_.clear();
-    ForEachTile(area, [this](const Location& t) { tiles_.push_back(&t); });
+    cells_.clear();
+    ForEachTile(area, [this](const Location& t) {
+        tiles_.push_back(&t);
+        cells_.push_back(static_cast<std::uint8_t>(TappedTiles::CellOf(t.row, t.column)));
+    });
     firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front()->rt;
 }
 
@@ -152,7 +156,10 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();
     bool covered = false;
-    for (const Location* t : tiles_) {
+    const Location* const* const tiles = tiles_.data();
+    const std::size_t count = tiles_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Location* t = tiles[i];
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
         // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes
         // the first covered one), then the tap target, a look at the tile's node.
@@ -160,7 +167,7 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
         if (!t->AnswersTaps()) continue;
         const TileView& v = floor.tiles.emplace_back(ReadTile(*t, true));
-        if (tapped.Has(v)) {
+        if (tapped.Has(cells_[i], v)) {
             floor.tiles.pop_back();
             continue;
         }

@@ -51,15 +51,17 @@ class TappedTiles {
   public:
     void Clear() { marks_.fill(0); }
     void Note(const TileView& tile);
-    bool Has(const TileView& tile) const {
-        return !tile.monster && (marks_[Cell(tile)] & Bit(tile)) != 0;
+    bool Has(const TileView& tile) const { return Has(CellOf(tile.row, tile.column), tile); }
+    // The same for a caller that knows the tile's cell already.
+    bool Has(std::size_t cell, const TileView& tile) const {
+        return !tile.monster && (marks_[cell] & Bit(tile)) != 0;
     }
+    static constexpr std::size_t CellOf(int row, int column) { return Line(row) * 16 + Line(column); }
 
   private:
     static constexpr std::size_t Line(int line) {
         return static_cast<std::size_t>(line < 0 ? 0 : line > 15 ? 15 : line);
     }
-    static constexpr std::size_t Cell(const TileView& t) { return Line(t.row) * 16 + Line(t.column); }
     static constexpr std::uint8_t Bit(const TileView& t) {
         return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
     }
@@ -94,6 +96,7 @@ class ChoiceReader {
     int floorSerial_ = 0;
     NodeRef firstTile_;
     std::vector<const Location*> tiles_;  // in grid order
+    std::vector<std::uint8_t> cells_;     // their cells in TappedTiles, side by side
 };
 HeroView ReadHeroView();
 
