@@ -59,11 +59,27 @@ TEST(BotWindows, TheWellIsDrunkFromOnlyWhenTheHeroIsHealthy) {
     EXPECT_EQ(wellAnswer(39), "GameScene/WellWindow/Panel/No");
 }
 
-// A window the bot has never heard of, covering the whole canvas, opened mid-run: 20 s into
-// the run, or the moment the final chest shows (the chest is then under it).
+// A window the bot has never heard of, covering the whole canvas, made with its close button.
+Node& AddSurpriseWindow(Node& scene) {
+    Node& window = scene.AddChild("SurpriseWindow");
+    window.tag = "window";
+    window.SetActive(false);
+    Node& backdrop = window.AddChild("Backdrop");
+    backdrop.size = {kCanvasWidth, kCanvasHeight};
+    backdrop.AddImage().raycastTarget = true;
+    Node& close = window.AddChild("Panel").AddChild("Close");
+    close.size = {80.0f, 40.0f};
+    close.AddButton().onClick = [&window] { window.SetActive(false); };
+    return window;
+}
+
+// The unknown window opened mid-run: 20 s into the run, the moment the final chest shows (the
+// chest is then under it), or 20 s in, made in the place of a window the bot had seen, which
+// goes at that moment (the scene keeps its number of children).
 TEST(BotWindows, AnUnknownWindowIsClosedInsteadOfStoppingTheBot) {
-    for (const bool overTheChest : {false, true}) {
-        SCOPED_TRACE(overTheChest ? "over the chest" : "over the floor");
+    enum class When { overTheFloor, overTheChest, inPlaceOfAnother };
+    for (const When when : {When::overTheFloor, When::overTheChest, When::inPlaceOfAnother}) {
+        SCOPED_TRACE(static_cast<int>(when));
         MemoryStore store;
         BotConfig config;
         config.seed = 2;
@@ -73,34 +89,35 @@ TEST(BotWindows, AnUnknownWindowIsClosedInsteadOfStoppingTheBot) {
         Engine& engine = bot.game().engine();
         Node* scene = engine.Find("GameScene");
         ASSERT_NE(scene, nullptr);
-        Node& window = scene->AddChild("SurpriseWindow");
-        window.tag = "window";
-        window.SetActive(false);
-        Node& backdrop = window.AddChild("Backdrop");
-        backdrop.size = {kCanvasWidth, kCanvasHeight};
-        backdrop.AddImage().raycastTarget = true;
-        Node& close = window.AddChild("Panel").AddChild("Close");
-        close.size = {80.0f, 40.0f};
-        close.AddButton().onClick = [&window] { window.SetActive(false); };
+        Node* window = when == When::inPlaceOfAnother ? nullptr : &AddSurpriseWindow(*scene);
+        // A window that stays hidden until it goes.
+        Node& replaced = scene->AddChild("DecoyWindow");
+        replaced.tag = "window";
+        replaced.SetActive(false);
         int opened = 0;
         auto open = [&] {
-            window.SetActive(true);
+            if (!window) {
+                engine.Destroy(replaced);
+                window = &AddSurpriseWindow(*scene);
+            }
+            window->SetActive(true);
             ++opened;
         };
-        if (overTheChest) {
-            engine.scheduler.Steps(window)
+        if (when == When::overTheChest) {
+            engine.scheduler.Steps(*window)
                 .WaitUntil([&engine] {
                     const Node* chest = engine.Find("GameScene/ChestWindow/Chest");
                     return chest && chest->ActiveInHierarchy();
                 })
                 .Then(open);
         } else {
-            engine.scheduler.Steps(window).Wait(20.0f).Then(open);
+            engine.scheduler.Steps(*scene).Wait(20.0f).Then(open);
         }
         const std::optional<RunResult> run = bot.PlayRun(error);
         ASSERT_TRUE(run.has_value()) << error;
         EXPECT_EQ(opened, 1);
-        EXPECT_FALSE(window.ActiveSelf());
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->ActiveSelf());
         EXPECT_EQ(run->outcome, RunOutcome::finished);
     }
 }

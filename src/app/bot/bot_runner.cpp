@@ -461,8 +461,12 @@ bool BotRunner::SceneAsScanned(const Node& scene) const {
 }
 
 bool BotRunner::FollowScene() {
+    if (const Node* scene = scene_.get(); scene && SceneAsScanned(*scene)) return true;
+    return ScanScene();
+}
+
+bool BotRunner::ScanScene() {
     Node* scene = scene_.get();
-    if (scene && SceneAsScanned(*scene)) return true;
     if (!scene) {
         scene_ = NodeRef(game_->engine().Find("GameScene"));
         scene = scene_.get();

@@ -140,6 +140,7 @@ class BotRunner {
     // The game scene's windows and the chest, looked up again when the scene is another one or
     // its children changed; false without a game scene.
     bool FollowScene();
+    bool ScanScene();
     // A window as scanned may be shown: nearly every look finds none.
     bool AnyWindowUp() const;
     static bool Shown(const SeenWindow& seen);

@@ -142,12 +142,10 @@ void ChoiceReader::Gather(const AreaManager& area) {
     area_ = &area;
     floorSerial_ = area.FloorSerial();
     tiles_.clear();
-    cells_.clear();
     ForEachTile(area, [this](const Location& t) {
-        tiles_.push_back(&t);
-        cells_.push_back(static_cast<std::uint8_t>(TappedTiles::CellOf(t.row, t.column)));
+        tiles_.push_back({&t, t.buttonImage.get(), TappedTiles::CellOf(t.row, t.column)});
     });
-    firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front()->rt;
+    firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front().tile->rt;
 }
 
 void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
@@ -156,18 +154,17 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();
     bool covered = false;
-    const Location* const* const tiles = tiles_.data();
-    const std::size_t count = tiles_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Location* t = tiles[i];
+    for (const Tile* at = tiles_.data(), *end = at + tiles_.size(); at != end; ++at) {
+        const Location* t = at->tile;
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
         // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes
-        // the first covered one), then the tap target, a look at the tile's node.
+        // the first covered one), then the tap target on the tile's picture.
         if (!t->eventTrigger) continue;
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
-        if (!t->AnswersTaps()) continue;
+        const Image* image = at->picture ? at->picture->image() : nullptr;
+        if (!image || !image->raycastTarget) continue;
         const TileView& v = floor.tiles.emplace_back(ReadTile(*t, true));
-        if (tapped.Has(cells_[i], v)) {
+        if (tapped.Has(at->cell, v)) {
             floor.tiles.pop_back();
             continue;
         }

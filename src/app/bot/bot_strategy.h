@@ -90,13 +90,21 @@ class ChoiceReader {
   private:
     void Gather(const AreaManager& area);
 
+    // A tile with what a look needs of it besides the tile itself: its picture, whose tap flag
+    // is the other half of AnswersTaps (the tiles keep theirs from the grid's making on), and its
+    // cell in TappedTiles.
+    struct Tile {
+        const Location* tile = nullptr;
+        const Node* picture = nullptr;
+        std::size_t cell = 0;
+    };
+
     // What the list was gathered for: the area, its floor and the first tile's node, which
-    // goes with the game.
+    // goes with the game and its tiles' pictures.
     const AreaManager* area_ = nullptr;
     int floorSerial_ = 0;
     NodeRef firstTile_;
-    std::vector<const Location*> tiles_;  // in grid order
-    std::vector<std::uint8_t> cells_;     // their cells in TappedTiles, side by side
+    std::vector<Tile> tiles_;  // in grid order
 };
 HeroView ReadHeroView();
 
