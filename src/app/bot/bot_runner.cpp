@@ -301,7 +301,7 @@ void BotRunner::NoteTapped(const TileView& t) {
     tapped_.Note(t);
 }
 
-void BotRunner::TrackExperience(RunResult& result) {
+inline void BotRunner::TrackExperience(RunResult& result) {
     const std::size_t h = static_cast<std::size_t>(HeroIndex());
     const int exp = Globals::playerStats.exp[h];
     const int level = Globals::playerStats.level[h];
@@ -460,7 +460,7 @@ bool BotRunner::SceneAsScanned(const Node& scene) const {
            (children.empty() ? nullptr : children.back().get()) == sceneTop_;
 }
 
-bool BotRunner::FollowScene() {
+inline bool BotRunner::FollowScene() {
     if (const Node* scene = scene_.get(); scene && SceneAsScanned(*scene)) return true;
     return ScanScene();
 }

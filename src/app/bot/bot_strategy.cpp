@@ -140,7 +140,7 @@ void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorVi
 
 void ChoiceReader::Gather(const AreaManager& area) {
     area_ = &area;
-    floorSerial_ = area.FloorSerial();
+    grid_ = area.hexaTiles.data();
     tiles_.clear();
     ForEachTile(area, [this](const Location& t) {
         tiles_.push_back({&t, t.buttonImage.get(), TappedTiles::CellOf(t.row, t.column)});
@@ -149,7 +149,7 @@ void ChoiceReader::Gather(const AreaManager& area) {
 }
 
 void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
-    if (&area != area_ || area.FloorSerial() != floorSerial_ || !firstTile_) Gather(area);
+    if (&area != area_ || area.hexaTiles.data() != grid_ || !firstTile_) Gather(area);
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();

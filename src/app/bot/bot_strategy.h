@@ -80,9 +80,10 @@ void ReadTappableTiles(const AreaManager& area, FloorView& into);
 // `tapped`. The choice on it is the one on the tappable tiles less those in `tapped`.
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
 
-// The same read for a bot that looks again and again: the grid's tiles live as long as their
-// area, so it walks a flat list of them instead of the grid's rows at every look, gathered again
-// for another floor or area, or once the tiles it holds are gone with their game.
+// The same read for a bot that looks again and again: the grid is made once and its tiles live
+// as long as their area, so it walks a flat list of them instead of the grid's rows at every
+// look, gathered again for another area or grid, or once the tiles it holds are gone with their
+// game.
 class ChoiceReader {
   public:
     void Read(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
@@ -99,10 +100,10 @@ class ChoiceReader {
         std::size_t cell = 0;
     };
 
-    // What the list was gathered for: the area, its floor and the first tile's node, which
-    // goes with the game and its tiles' pictures.
+    // What the list was gathered for: the area, its grid and the first tile's node, which goes
+    // with the game and its tiles' pictures.
     const AreaManager* area_ = nullptr;
-    int floorSerial_ = 0;
+    const void* grid_ = nullptr;
     NodeRef firstTile_;
     std::vector<Tile> tiles_;  // in grid order
 };
