@@ -394,7 +394,8 @@ namespace {
 // long: the cards of an offer take taps only 0.3 s after it opens.
 constexpr double kWindowPatienceSeconds = 1.0;
 
-// A window without a content panel: shown while active, unless it has a window behaviour.
+// As the state line tells it: a window with a window behaviour is shown while its content is,
+// one without while it is active.
 bool WindowShown(const Node& window, const MenuWindow* menu) {
     if (menu) {
         const Node* content = menu->content.get();
@@ -490,8 +491,7 @@ bool BotRunner::AnyWindowUp() const {
     return false;
 }
 
-// As the state line tells it: a window with a window behaviour is shown while its content is.
-// The content is asked first: at nearly every look it is the part that is hidden.
+// The content panel is asked first: at nearly every look it is the part that is hidden.
 bool BotRunner::Shown(const SeenWindow& seen) {
     if (seen.content) return seen.content->ActiveInHierarchy() && seen.node->ActiveInHierarchy();
     return WindowShown(*seen.node, seen.looseMenu);
@@ -515,7 +515,8 @@ bool BotRunner::AnswerShownWindow(bool& tapped, long long& most) {
         if (firstUnknown == end) firstUnknown = seen;
     }
     openWindow_ = nullptr;
-    if (firstUnknown == end || !CloseUnknownWindow(static_cast<std::size_t>(firstUnknown - first))) {
+    if (firstUnknown == end ||
+        !CloseUnknownWindow(static_cast<std::size_t>(firstUnknown - first))) {
         return false;
     }
     tapped = true;

@@ -86,9 +86,10 @@ class BotRunner {
     // One step of a run; false once the run is over.
     bool Step(Ending& ending, RunResult& result, std::string& error);
     // An open encounter window answered, or any other open window the bot has no answer for
-    // closed; false when none is open. After FollowScene. `tapped` tells whether a tap landed; `most` may shrink
-    // to the frame the bot's patience with a window runs out.
+    // closed; false when none is open (asked after FollowScene). `tapped` tells whether a tap
+    // landed; `most` may shrink to the frame the bot's patience with a window runs out.
     bool AnswerWindows(bool& tapped, long long& most);
+    // The same once a window may be up.
     bool AnswerShownWindow(bool& tapped, long long& most);
     // The shown encounter window `window`, the answer at `index` of EncounterAnswers.
     bool Answer(const Node& window, int index, bool& tapped, long long& most);
@@ -113,14 +114,14 @@ class BotRunner {
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
-    TappedTiles tapped_;        // on this floor
-    FloorView floor_;           // kept from frame to frame
+    TappedTiles tapped_;  // on this floor
+    FloorView floor_;     // kept from frame to frame
     ChoiceReader choice_;
-    ScriptCommand tileTap_;     // a `tile` command, filled in for each tile tap
-    NodeRef chest_;             // the final chest's node, for taps
+    ScriptCommand tileTap_;             // a `tile` command, filled in for each tile tap
+    NodeRef chest_;                     // the final chest's node, for taps
     const Node* chestShown_ = nullptr;  // the same, held with the scene's windows
-    NodeRef chestBonusNo_;      // and the button that declines the doubling video
-    NodeRef scene_;             // the game scene's root
+    NodeRef chestBonusNo_;              // and the button that declines the doubling video
+    NodeRef scene_;                     // the game scene's root
     // A window of the scene as last scanned. The game builds its windows, and their content
     // panels, with the scene and keeps them as long as it: they are held by plain pointers,
     // scanned again when the scene is another one or its children changed.

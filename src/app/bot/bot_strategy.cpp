@@ -154,7 +154,7 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();
     bool covered = false;
-    for (const Tile* at = tiles_.data(), *end = at + tiles_.size(); at != end; ++at) {
+    for (const Tile *at = tiles_.data(), *end = at + tiles_.size(); at != end; ++at) {
         const Location* t = at->tile;
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
         // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes

@@ -56,7 +56,9 @@ class TappedTiles {
     bool Has(std::size_t cell, const TileView& tile) const {
         return !tile.monster && (marks_[cell] & Bit(tile)) != 0;
     }
-    static constexpr std::size_t CellOf(int row, int column) { return Line(row) * 16 + Line(column); }
+    static constexpr std::size_t CellOf(int row, int column) {
+        return Line(row) * 16 + Line(column);
+    }
 
   private:
     static constexpr std::size_t Line(int line) {
