@@ -485,10 +485,11 @@ bool BotRunner::ScanScene() {
 }
 
 bool BotRunner::AnyWindowUp() const {
-    for (const Node* first : firsts_) {
-        if (first->ActiveInHierarchy()) return true;
-    }
-    return false;
+    // All are asked without a branch each: at nearly every look none is up.
+    bool up = false;
+#pragma GCC unroll 8
+    for (const Node* first : firsts_) up |= first->ActiveInHierarchy();
+    return up;
 }
 
 // The content panel is asked first: at nearly every look it is the part that is hidden.
