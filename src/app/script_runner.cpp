@@ -88,16 +88,8 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
             out << StateToJson(engine).dump() << "\n";
             return true;
         case ScriptCommand::Kind::tile: {
-            Node* tile = AreaManager::instance ? TileNode(*AreaManager::instance, c.row, c.column) : nullptr;
-            auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
-            if (!tile) {
-                return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
-            }
-            const TapOutcome tap = engine.input.TapNode(*tile);
-            if (tap.result != TapResult::ok) {
-                return FailWith(err, c, [&] { return where() + ": " + TapResultName(tap.result); });
-            }
-            return true;
+            const AreaManager* area = AreaManager::instance;
+            return TapTileNode(engine, area ? TileNode(*area, c.row, c.column) : nullptr, c, err);
         }
         case ScriptCommand::Kind::ads: {
             ScriptedAds::Answer answer{};
@@ -110,7 +102,8 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
                 "GameScene/Artefacts/ArtefactButtons/ArtefactSlot" + std::to_string(c.row);
             const TapOutcome tap = engine.input.TapNode(path);
             if (tap.result != TapResult::ok) {
-                return Fail(err, c, "artefact " + std::to_string(c.row) + ": " + TapResultName(tap.result));
+                return Fail(err, c,
+                            "artefact " + std::to_string(c.row) + ": " + TapResultName(tap.result));
             }
             return true;
         }
@@ -126,6 +119,16 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
         }
     }
     return Fail(err, c, "unknown command");
+}
+
+bool TapTileNode(Engine& engine, Node* tile, const ScriptCommand& c, std::ostream& err) {
+    auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
+    if (!tile) return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
+    const TapOutcome tap = engine.input.TapNode(*tile);
+    if (tap.result != TapResult::ok) {
+        return FailWith(err, c, [&] { return where() + ": " + TapResultName(tap.result); });
+    }
+    return true;
 }
 
 bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedClock& clock) {

@@ -10,7 +10,9 @@
 
 namespace ashgrove {
 
+class Engine;
 class Game;
+class Node;
 struct ScriptCommand;
 
 // Exit codes: 0 done, 2 a bad script, bad options or a command that could not be carried out.
@@ -33,5 +35,8 @@ bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedC
 // Carries out one command on a running game; false after writing why to `err`.
 bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& command,
                           std::ostream& out, std::ostream& err);
+// A `tile` command carried out on the tile's node (null: none there), for a caller that holds
+// the node already: what ExecuteScriptCommand does with the node it looks up.
+bool TapTileNode(Engine& engine, Node* tile, const ScriptCommand& command, std::ostream& err);
 
 }  // namespace ashgrove

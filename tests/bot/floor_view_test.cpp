@@ -10,6 +10,7 @@
 #include "app/bot/bot_strategy.h"
 #include "core/game_manager.h"
 #include "dungeon/area_manager.h"
+#include "dungeon/dungeon_state.h"
 #include "fixtures/whole_game.h"
 
 namespace ashgrove::testing {
@@ -144,7 +145,8 @@ TEST_F(BotFloorView, TheChoiceReadPicksAsTheWholeFloorDoes) {
 }
 
 // A choice reader kept from look to look, through the floors of a run and on into another game
-// once the first is gone, reads what a fresh read of the floor reads.
+// once the first is gone, reads what a fresh read of the floor reads, and holds the nodes the
+// tiles' places stand for.
 TEST_F(BotFloorView, AKeptChoiceReadFollowsTheFloorsAndTheGame) {
     ChoiceReader reader;
     int floors = 0, reads = 0;
@@ -170,7 +172,11 @@ TEST_F(BotFloorView, AKeptChoiceReadFollowsTheFloorsAndTheGame) {
             ReadChoiceTiles(*area, tapped, fresh);
             ASSERT_EQ(kept.tiles.size(), fresh.tiles.size()) << "look " << look;
             for (std::size_t i = 0; i < kept.tiles.size(); ++i) {
-                ASSERT_TRUE(Same(kept.tiles[i], fresh.tiles[i])) << "look " << look;
+                const TileView& t = kept.tiles[i];
+                ASSERT_TRUE(Same(t, fresh.tiles[i])) << "look " << look;
+                // The node the bot taps is the one a `tile` command at its place taps.
+                ASSERT_EQ(reader.NodeOf(kept, t), TileNode(*area, t.row, t.column))
+                    << "look " << look;
             }
             EXPECT_EQ(kept.keyPicked, fresh.keyPicked) << "look " << look;
             reads += kept.tiles.empty() ? 0 : 1;

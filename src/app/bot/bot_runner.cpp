@@ -165,7 +165,7 @@ long long BotRunner::Advance(long long maxFrames) {
     return ran;
 }
 
-bool BotRunner::Try(const ScriptCommand& command) {
+bool BotRunner::Try(const ScriptCommand& command, Node* tile) {
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
     // that does not land (a full-screen blocker takes it, say) changes nothing and puts the
     // clock back, so that the frames see the clock move only with taps, however often the bot
@@ -173,7 +173,9 @@ bool BotRunner::Try(const ScriptCommand& command) {
     const DateTime before = clock_.UtcNow();
     clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
                clock_.UtcOffsetMinutes(base_));
-    if (!ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)) {
+    const bool landed = tile ? TapTileNode(game_->engine(), tile, command, discard_)
+                             : ExecuteScriptCommand(*game_, clock_, command, discard_, discard_);
+    if (!landed) {
         clock_.Set(before, clock_.UtcOffsetMinutes(base_));
         return false;
     }
@@ -372,7 +374,7 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
         if (const TileView* tile = NextTile()) {
             tileTap_.row = tile->row;
             tileTap_.column = tile->column;
-            if (Try(tileTap_)) {
+            if (Try(tileTap_, choice_.NodeOf(floor_, *tile))) {
                 NoteTapped(*tile);
                 idleFrames_ = 0;
                 Advance(1);

@@ -74,7 +74,8 @@ class BotRunner {
     // Lets frames pass up to the next one in which something is due, at most `maxFrames`;
     // returns how many passed.
     long long Advance(long long maxFrames);
-    bool Try(const ScriptCommand& command);
+    // `tile`: for a `tile` command, the node it taps, when the bot holds it already.
+    bool Try(const ScriptCommand& command, Node* tile = nullptr);
     // A tap on the node at `path` (looked up once into `cached`), not tried where it could
     // not land.
     bool TryNode(NodeRef& cached, const char* path);

@@ -143,7 +143,8 @@ void ChoiceReader::Gather(const AreaManager& area) {
     grid_ = area.hexaTiles.data();
     tiles_.clear();
     ForEachTile(area, [this](const Location& t) {
-        tiles_.push_back({&t, t.buttonImage.get(), TappedTiles::CellOf(t.row, t.column)});
+        tiles_.push_back(
+            {&t, t.buttonImage.get(), t.rt.get(), TappedTiles::CellOf(t.row, t.column)});
     });
     firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front().tile->rt;
 }
@@ -153,6 +154,7 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();
+    nodes_.clear();
     bool covered = false;
     for (const Tile *at = tiles_.data(), *end = at + tiles_.size(); at != end; ++at) {
         const Location* t = at->tile;
@@ -168,6 +170,7 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
             floor.tiles.pop_back();
             continue;
         }
+        nodes_.push_back(at->node);
         covered = covered || v.state == State::enabled;
     }
 }

@@ -89,16 +89,22 @@ void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorVi
 class ChoiceReader {
   public:
     void Read(const AreaManager& area, const TappedTiles& tapped, FloorView& into);
+    // The node of a tile of the view the last Read filled, `into` itself: the node a `tile`
+    // command at the tile's row and column taps.
+    Node* NodeOf(const FloorView& into, const TileView& tile) const {
+        return nodes_[static_cast<std::size_t>(&tile - into.tiles.data())];
+    }
 
   private:
     void Gather(const AreaManager& area);
 
     // A tile with what a look needs of it besides the tile itself: its picture, whose tap flag
-    // is the other half of AnswersTaps (the tiles keep theirs from the grid's making on), and its
-    // cell in TappedTiles.
+    // is the other half of AnswersTaps, its node (the tiles keep both from the grid's making on)
+    // and its cell in TappedTiles.
     struct Tile {
         const Location* tile = nullptr;
         const Node* picture = nullptr;
+        Node* node = nullptr;
         std::size_t cell = 0;
     };
 
@@ -107,7 +113,8 @@ class ChoiceReader {
     const AreaManager* area_ = nullptr;
     const void* grid_ = nullptr;
     NodeRef firstTile_;
-    std::vector<Tile> tiles_;  // in grid order
+    std::vector<Tile> tiles_;   // in grid order
+    std::vector<Node*> nodes_;  // of the tiles of the view last filled, side by side
 };
 HeroView ReadHeroView();
 
