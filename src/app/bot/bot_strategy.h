@@ -116,6 +116,7 @@ class ChoiceReader {
     std::vector<Tile> tiles_;   // in grid order
     std::vector<Node*> nodes_;  // of the tiles of the view last filled, side by side
 };
+
 HeroView ReadHeroView();
 
 // Blows the hero needs, and the HP he loses in the worst case (the monster strikes first each
