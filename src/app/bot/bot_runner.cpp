@@ -335,35 +335,11 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     // Frames until the run's safety net would leave it; after a tap the bot looks again once
     // the next frame has run.
     const long long most = runLimit + 1 - runFrames_;
-    if (GameOverShown()) {
-        bool tapped = false;
-        // Built once: the bot asks at every look while the window is up.
-        static const ScriptCommand revive = Tap(kGemsRevive), mainMenu = Tap(kMainMenu);
-        if (Try(revive)) {
-            ++result.revives;
-            tapped = true;
-        } else if (Try(mainMenu)) {
-            ending = Ending::died;
-            tapped = true;
-        }
-        Advance(tapped ? 1 : most);
-        return true;
-    }
-    // A window over the floor (an encounter's, or one the bot does not know) is answered
-    // first: it may cover the chest.
-    long long untilPatience = most;
-    bool answered = false;
-    if (FollowScene() && AnswerWindows(answered, untilPatience)) {
-        Advance(answered ? 1 : untilPatience);
-        return true;
-    }
-    // The final chest: open it step by step, decline the doubling video; closing the window
-    // leaves the dungeon by itself.
-    if (chestShown_ && chestShown_->ActiveInHierarchy()) {
-        ending = Ending::finished;
-        const bool tapped = TryNode(chestBonusNo_, kChestBonusNo) || TryNode(chest_, kChest);
-        Advance(tapped ? 1 : most);
-        return true;
+    const bool inScene = FollowScene();
+    if (!inScene || AnythingUp()) {
+        if (AnswerWhatIsUp(inScene, ending, result, most)) return true;
+    } else {
+        openWindow_ = nullptr;  // as AnswerWindows leaves it when no window is up
     }
     if (idleFrames_ > idleLimit || runFrames_ > runLimit) {
         if (ending == Ending::none) ending = Ending::left;
@@ -388,6 +364,40 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
     }
     Advance(most);
     return true;
+}
+
+bool BotRunner::AnswerWhatIsUp(bool inScene, Ending& ending, RunResult& result, long long most) {
+    if (GameOverShown()) {
+        bool tapped = false;
+        // Built once: the bot asks at every look while the window is up.
+        static const ScriptCommand revive = Tap(kGemsRevive), mainMenu = Tap(kMainMenu);
+        if (Try(revive)) {
+            ++result.revives;
+            tapped = true;
+        } else if (Try(mainMenu)) {
+            ending = Ending::died;
+            tapped = true;
+        }
+        Advance(tapped ? 1 : most);
+        return true;
+    }
+    // A window over the floor (an encounter's, or one the bot does not know) is answered
+    // first: it may cover the chest.
+    long long untilPatience = most;
+    bool answered = false;
+    if (inScene && AnswerWindows(answered, untilPatience)) {
+        Advance(answered ? 1 : untilPatience);
+        return true;
+    }
+    // The final chest: open it step by step, decline the doubling video; closing the window
+    // leaves the dungeon by itself.
+    if (chestShown_ && chestShown_->ActiveInHierarchy()) {
+        ending = Ending::finished;
+        const bool tapped = TryNode(chestBonusNo_, kChestBonusNo) || TryNode(chest_, kChest);
+        Advance(tapped ? 1 : most);
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -477,18 +487,27 @@ bool BotRunner::ScanScene() {
     if (scene) {
         ScanWindows(*scene);
         chestShown_ = scene->Find(kChestInScene);
+        if (chestShown_) firsts_.push_back(chestShown_);
+        const GameOverMenu* menu = GameOverMenu::instance;
+        const MenuWindow* gameOver = menu ? menu->menuWindow : nullptr;
+        // Its content panel, hidden whenever the window is; without one the window is asked in
+        // full at every look.
+        const Node* gameOverPanel = gameOver ? gameOver->content.get() : nullptr;
+        if (gameOverPanel) firsts_.push_back(gameOverPanel);
+        firstsTell_ = gameOverPanel != nullptr;
         return true;
     }
     windowsScanned_ = false;
     windows_.clear();
     firsts_.clear();
     chestShown_ = nullptr;
+    firstsTell_ = false;
     return false;
 }
 
-bool BotRunner::AnyWindowUp() const {
+bool BotRunner::AnythingUp() const {
     // All are asked without a branch each: at nearly every look none is up.
-    bool up = false;
+    bool up = !firstsTell_;
 #pragma GCC unroll 8
     for (const Node* first : firsts_) up |= first->ActiveInHierarchy();
     return up;
@@ -501,12 +520,6 @@ bool BotRunner::Shown(const SeenWindow& seen) {
 }
 
 bool BotRunner::AnswerWindows(bool& tapped, long long& most) {
-    if (AnyWindowUp()) return AnswerShownWindow(tapped, most);
-    openWindow_ = nullptr;
-    return false;
-}
-
-bool BotRunner::AnswerShownWindow(bool& tapped, long long& most) {
     // One look at each window: the first shown one with an answer is answered; without one,
     // the shown windows the bot has no answer for are closed, from the first of them on.
     const SeenWindow* const first = windows_.data();

@@ -90,8 +90,9 @@ class BotRunner {
     // closed; false when none is open (asked after FollowScene). `tapped` tells whether a tap
     // landed; `most` may shrink to the frame the bot's patience with a window runs out.
     bool AnswerWindows(bool& tapped, long long& most);
-    // The same once a window may be up.
-    bool AnswerShownWindow(bool& tapped, long long& most);
+    // The game-over window, a window over the floor or the final chest, when one is up:
+    // answered, and the frames after it run; false when none is. `inScene`: FollowScene's.
+    bool AnswerWhatIsUp(bool inScene, Ending& ending, RunResult& result, long long most);
     // The shown encounter window `window`, the answer at `index` of EncounterAnswers.
     bool Answer(const Node& window, int index, bool& tapped, long long& most);
     // The shown windows without an answer from windows_[from] on, the first that closes.
@@ -143,11 +144,15 @@ class BotRunner {
     // its children changed; false without a game scene.
     bool FollowScene();
     bool ScanScene();
-    // A window as scanned may be shown: nearly every look finds none.
-    bool AnyWindowUp() const;
+    // The game-over window, a window as scanned or the chest may be shown: nearly every look
+    // finds none.
+    bool AnythingUp() const;
     static bool Shown(const SeenWindow& seen);
     std::vector<SeenWindow> windows_;  // the scene's windows the bot answers or closes
-    std::vector<const Node*> firsts_;  // their `first` nodes, side by side
+    // Their `first` nodes, the chest's and the game-over window's, side by side: all hidden,
+    // none of them is up, when firstsTell_.
+    std::vector<const Node*> firsts_;
+    bool firstsTell_ = false;
     std::size_t sceneChildren_ = 0;
     const Node* sceneTop_ = nullptr;  // the last child of the scene
     bool windowsScanned_ = false;
