@@ -287,7 +287,7 @@ bool BotRunner::Leave(std::string& error) {
     return left;
 }
 
-const TileView* BotRunner::NextTile() {
+inline const TileView* BotRunner::NextTile() {
     const AreaManager* area = AreaManager::instance;
     if (!area) return nullptr;
     if (area->FloorSerial() != floorSerial_) {

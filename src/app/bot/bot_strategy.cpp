@@ -130,10 +130,6 @@ void ReadTappableTiles(const AreaManager& area, FloorView& floor) {
     ReadTiles<true>(area, floor);
 }
 
-void TappedTiles::Note(const TileView& t) {
-    if (!t.monster) marks_[CellOf(t.row, t.column)] |= Bit(t);
-}
-
 void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
     ChoiceReader().Read(area, tapped, floor);
 }

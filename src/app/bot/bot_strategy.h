@@ -50,7 +50,9 @@ struct FloorView {
 class TappedTiles {
   public:
     void Clear() { marks_.fill(0); }
-    void Note(const TileView& tile);
+    void Note(const TileView& tile) {
+        if (!tile.monster) marks_[CellOf(tile.row, tile.column)] |= Bit(tile);
+    }
     bool Has(const TileView& tile) const { return Has(CellOf(tile.row, tile.column), tile); }
     // The same for a caller that knows the tile's cell already.
     bool Has(std::size_t cell, const TileView& tile) const {
