@@ -101,5 +101,24 @@ TEST(MemoryStoreTest, RepeatedAndRestoredValuesEndDurableAsLastWritten) {
     EXPECT_EQ(store.Keys(), (std::vector<std::string>{"gems", "gold"}));
 }
 
+// Integer writes take their own path: a text holding the same digits is still replaced, and
+// every write is counted, repeats included.
+TEST(MemoryStoreTest, IntegerWritesReplaceTextsAndCountRepeats) {
+    MemoryStore store;
+    store.SetString("gems", "3");
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("gems", 3);
+    store.SetInt("gems", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 3);
+    EXPECT_EQ(store.writeCount(), 3);
+
+    PreferencesStore& plain = store;  // through the interface, as the save code writes
+    plain.SetInt("gems", 4);
+    EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 4);
+}
+
 }  // namespace
 }  // namespace ashgrove

@@ -44,9 +44,29 @@ void MemoryStore::Set(std::string_view key, StoreValue value) {
     } else {
         it->second.value = std::move(value);
     }
-    if (!it->second.pending) {
-        it->second.pending = true;
-        written_.push_back(&*it);
+    MarkPending(*it);
+}
+
+void MemoryStore::SetInt(std::string_view key, int value) {
+    // Most integer writes repeat the value already held (all statistics are saved together):
+    // those are answered by one look-up, without making a StoreValue.
+    const auto it = live_.find(key);
+    if (it == live_.end()) {
+        Set(key, StoreValue{value});
+        return;
+    }
+    ++writeCount_;
+    if (const int* held = std::get_if<int>(&it->second.value); held != nullptr && *held == value) {
+        return;
+    }
+    it->second.value = value;
+    MarkPending(*it);
+}
+
+void MemoryStore::MarkPending(LiveMap::value_type& entry) {
+    if (!entry.second.pending) {
+        entry.second.pending = true;
+        written_.push_back(&entry);
     }
 }
 

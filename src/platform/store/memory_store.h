@@ -26,6 +26,7 @@ class MemoryStore final : public PreferencesStore {
 
     std::optional<StoreValue> Get(std::string_view key) const override;
     void Set(std::string_view key, StoreValue value) override;
+    void SetInt(std::string_view key, int value) override;
     bool DeleteKey(std::string_view key) override;
     std::vector<std::string> Keys() const override;
 
@@ -59,7 +60,7 @@ class MemoryStore final : public PreferencesStore {
     // than the search it saved. Keys alike there only share a bucket.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
+        std::size_t operator()(std::string_view key) const {
             const std::size_t n = key.size();
             std::uint64_t head = 0;
             std::uint64_t tail = 0;
@@ -75,6 +76,9 @@ class MemoryStore final : public PreferencesStore {
         }
     };
     using LiveMap = std::unordered_map<std::string, Live, KeyHash, std::equal_to<>>;
+    // Queues a changed entry for the next commit.
+    void MarkPending(LiveMap::value_type& entry);
+
     LiveMap live_;
     DurableMap durable_;
     // What a commit carries across: the entries written and the keys deleted since the last

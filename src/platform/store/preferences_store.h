@@ -36,7 +36,9 @@ class PreferencesStore {
     int GetInt(std::string_view key, int defaultValue = 0) const;
     // The default when the key is missing or holds an integer.
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
-    void SetInt(std::string_view key, int value) { Set(key, StoreValue{value}); }
+    // Virtual so that a store can take the game's many integer writes without building a
+    // StoreValue for each; it must behave exactly as Set with an integer value.
+    virtual void SetInt(std::string_view key, int value) { Set(key, StoreValue{value}); }
     void SetString(std::string_view key, std::string value) {
         Set(key, StoreValue{std::move(value)});
     }

@@ -6,8 +6,8 @@ std::string ProtectedStore::StoredKey(std::string_view name) {
     return std::string(name);
 }
 
-StoreValue ProtectedStore::EncodeValue(int value) {
-    return StoreValue{value};
+int ProtectedStore::EncodeValue(int value) {
+    return value;
 }
 
 std::optional<int> ProtectedStore::DecodeValue(const StoreValue& stored) {
@@ -22,7 +22,7 @@ int ProtectedStore::GetInt(std::string_view name, int defaultValue) const {
 }
 
 void ProtectedStore::SetInt(std::string_view name, int value) {
-    store_->Set(StoredKey(name), EncodeValue(value));
+    store_->SetInt(StoredKey(name), EncodeValue(value));
 }
 
 bool ProtectedStore::HasKey(std::string_view name) const {

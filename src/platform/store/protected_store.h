@@ -25,7 +25,8 @@ class ProtectedStore {
     PreferencesStore& Underlying() const { return *store_; }
 
   private:
-    static StoreValue EncodeValue(int value);
+    // Stored as an integer, so that the store's integer path takes it.
+    static int EncodeValue(int value);
     // Nullopt when the stored value is not one this view wrote.
     static std::optional<int> DecodeValue(const StoreValue& stored);
 
