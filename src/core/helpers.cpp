@@ -120,14 +120,11 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string Helpers::NumberToString(int number) {
+char* Helpers::WriteNumber(int number, char* end) {
     const bool negative = number < 0;
     std::uint64_t magnitude = negative
                                   ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(number))
                                   : static_cast<std::uint64_t>(number);
-    // Filled from the right: the HUD writes these on every change, so no temporaries.
-    char buffer[32];
-    char* end = buffer + sizeof(buffer);
     char* at = end;
     int inGroup = 0;
     do {
@@ -140,7 +137,14 @@ std::string Helpers::NumberToString(int number) {
         ++inGroup;
     } while (magnitude != 0);
     if (negative) *--at = '-';
-    return std::string(at, end);
+    return at;
+}
+
+std::string Helpers::NumberToString(int number) {
+    // Filled from the right: the HUD writes these on every change, so no temporaries.
+    char buffer[kNumberTextSize];
+    char* end = buffer + sizeof(buffer);
+    return std::string(WriteNumber(number, end), end);
 }
 
 std::string Helpers::NumberToString(float number, int _noOfDecimals) {

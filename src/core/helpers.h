@@ -27,6 +27,11 @@ class Helpers {
   public:
     // 1234567 -> "1,234,567"; negative numbers with a leading minus.
     static std::string NumberToString(int number);
+    // Room for the longest of those texts ("-2,147,483,648").
+    static constexpr int kNumberTextSize = 16;
+    // Writes the text of NumberToString so that it ends just before `end` and returns where it
+    // starts: a caller composes a longer text from the right in its own buffer.
+    static char* WriteNumber(int number, char* end);
     // 0, 1 or 2 decimals (any other count means 2); no zero before the point below 1; decimal
     // midpoints away from zero; "0" when the text would be empty.
     static std::string NumberToString(float number, int _noOfDecimals);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "combat/monsters_manager.h"
@@ -74,9 +76,38 @@ const std::vector<NodeRef>* Group(std::vector<NodeRef> ObjectLinks::*group) {
     return ObjectLinks::instance ? &(ObjectLinks::instance->*group) : nullptr;
 }
 
-void SetGroup(std::vector<NodeRef> ObjectLinks::*group, const std::string& value, bool animate) {
+// A HUD text is made on its first write and then written in place: the numbers change on
+// nearly every reward, so their texts keep their buffers.
+Text& HudText(Node& n) {
+    Text* text = n.text();
+    return text != nullptr ? *text : n.AddText();
+}
+
+void Pulse(Node& n, bool animate) {
+    static const std::string pulse = "pulse";
+    // Play leaves an animator without that state alone.
+    if (Animator* anim = n.animator(); animate && anim != nullptr) anim->Play(pulse);
+}
+
+// Writes `text` so that it ends just before `end`; returns where it starts.
+char* WriteLiteral(std::string_view text, char* end) {
+    char* at = end - text.size();
+    std::memcpy(at, text.data(), text.size());
+    return at;
+}
+
+void SetStatNumber(const NodeRef& stat, int value, bool animate) {
+    Node* n = stat.get();
+    if (n == nullptr) return;
+    char buffer[Helpers::kNumberTextSize];
+    char* end = buffer + sizeof(buffer);
+    HudText(*n).text.assign(Helpers::WriteNumber(value, end), end);
+    Pulse(*n, animate);
+}
+
+void SetGroup(std::vector<NodeRef> ObjectLinks::*group, int value, bool animate) {
     if (const auto* texts = Group(group)) {
-        for (const NodeRef& text : *texts) RewardsManager::SetStatText(text, value, animate);
+        for (const NodeRef& text : *texts) SetStatNumber(text, value, animate);
     }
 }
 
@@ -103,18 +134,27 @@ RewardsManager::~RewardsManager() {
 void RewardsManager::SetStatText(const NodeRef& stat, const std::string& value, bool _animate) {
     Node* n = stat.get();
     if (n == nullptr) return;
-    n->AddText().text = value;
-    if (!_animate) return;
-    static const std::string pulse = "pulse";
-    if (Animator* anim = n->animator(); anim != nullptr && anim->HasState(pulse)) {
-        anim->Play(pulse);
-    }
+    HudText(*n).text = value;
+    Pulse(*n, _animate);
 }
 
 std::string RewardsManager::BaseHPText(int baseHP, int armour) {
-    std::string text = Helpers::NumberToString(baseHP);
-    if (armour > 0) text += " + <color=#0F0>" + Helpers::NumberToString(armour) + "</color>";
+    std::string text;
+    WriteBaseHPText(text, baseHP, armour);
     return text;
+}
+
+void RewardsManager::WriteBaseHPText(std::string& text, int baseHP, int armour) {
+    // Composed from the right in one buffer, so that the text is written once.
+    char buffer[2 * Helpers::kNumberTextSize + 32];
+    char* end = buffer + sizeof(buffer);
+    char* at = end;
+    if (armour > 0) {
+        at = WriteLiteral("</color>", at);
+        at = Helpers::WriteNumber(armour, at);
+        at = WriteLiteral(" + <color=#0F0>", at);
+    }
+    text.assign(Helpers::WriteNumber(baseHP, at), end);
 }
 
 MoveTowardsObject* RewardsManager::FindPickIcon() const {
@@ -237,14 +277,12 @@ void RewardsManager::RewardStrength(int _amount) {
 }
 
 void RewardsManager::RefreshGold(bool _animate) {
-    SetGroup(&ObjectLinks::goldIconsText, Helpers::NumberToString(Globals::playerStats.gold),
-             _animate);
+    SetGroup(&ObjectLinks::goldIconsText, Globals::playerStats.gold, _animate);
 }
 
 void RewardsManager::RefreshGems(bool _animate) {
     const auto& gems = Globals::playerStats.gems;
-    SetGroup(&ObjectLinks::gemsIconsText, Helpers::NumberToString(gems.empty() ? 0 : gems[0]),
-             _animate);
+    SetGroup(&ObjectLinks::gemsIconsText, gems.empty() ? 0 : gems[0], _animate);
 }
 
 void RewardsManager::RefreshHP(bool _animate) {
@@ -253,18 +291,22 @@ void RewardsManager::RefreshHP(bool _animate) {
     const int runHP = Player::instance ? Player::instance->HP : 0;
     const int armour = Player::instance ? Player::instance->ArmorPowerTotal() : 0;
     const int baseHP = Globals::playerStats.HP[static_cast<std::size_t>(HeroSlot())];
-    if (texts->size() > 0) SetStatText((*texts)[0], Helpers::NumberToString(runHP), _animate);
-    if (texts->size() > 1) SetStatText((*texts)[1], BaseHPText(baseHP, armour), _animate);
+    if (texts->size() > 0) SetStatNumber((*texts)[0], runHP, _animate);
+    if (texts->size() < 2) return;
+    if (Node* n = (*texts)[1].get()) {
+        WriteBaseHPText(HudText(*n).text, baseHP, armour);
+        Pulse(*n, _animate);
+    }
 }
 
 void RewardsManager::RefreshStrength(bool _animate) {
     const int strength = Player::instance ? Player::instance->strength : 0;
-    SetGroup(&ObjectLinks::strengthIconsText, Helpers::NumberToString(strength), _animate);
+    SetGroup(&ObjectLinks::strengthIconsText, strength, _animate);
 }
 
 void RewardsManager::RefreshLevel(bool _animate) {
     const int level = Globals::playerStats.level[static_cast<std::size_t>(HeroSlot())];
-    SetGroup(&ObjectLinks::levelIconsText, Helpers::NumberToString(level), _animate);
+    SetGroup(&ObjectLinks::levelIconsText, level, _animate);
 }
 
 void RewardsManager::RefreshExp() {
@@ -272,13 +314,14 @@ void RewardsManager::RefreshExp() {
     const int exp = Globals::playerStats.exp[static_cast<std::size_t>(HeroSlot())];
     const int next = Player::instance ? Player::instance->expForNextLevel : 0;
     if (Node* t = ObjectLinks::instance->expStatText.get()) {
-        std::string line = Helpers::NumberToString(exp);
-        line += " / ";
-        line += Helpers::NumberToString(next);
-        t->AddText().text = std::move(line);
+        char buffer[2 * Helpers::kNumberTextSize + 3];
+        char* end = buffer + sizeof(buffer);
+        char* at = WriteLiteral(" / ", Helpers::WriteNumber(next, end));
+        HudText(*t).text.assign(Helpers::WriteNumber(exp, at), end);
     }
     if (Node* bar = ObjectLinks::instance->expStatProgressBar.get()) {
-        bar->AddImage().fillAmount =
+        Image* image = bar->image();
+        (image != nullptr ? *image : bar->AddImage()).fillAmount =
             next > 0 ? static_cast<float>(exp) / static_cast<float>(next) : 0.0f;
     }
 }

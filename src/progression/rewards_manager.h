@@ -56,6 +56,8 @@ class RewardsManager final : public Behaviour {
 
     // The second HP text: base HP, and " + <color=#0F0>armour</color>" when there is armour.
     static std::string BaseHPText(int baseHP, int armour);
+    // The same text, written over `text`.
+    static void WriteBaseHPText(std::string& text, int baseHP, int armour);
     // Sets a HUD value; with `_animate` its pulse (an animator state "pulse") plays.
     static void SetStatText(const NodeRef& stat, const std::string& value, bool _animate);
 };
