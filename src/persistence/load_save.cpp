@@ -1,6 +1,8 @@
 #include "persistence/load_save.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "persistence/local_quest_codec.h"
@@ -52,7 +54,8 @@ std::size_t HeroSlot(int characterIndex) {
     return static_cast<std::size_t>(characterIndex - 1);
 }
 
-// The keys written during play, made once: the prefix is fixed, so they never change.
+// The keys written during play, made once: the prefix is fixed, so they never change. The
+// ones written most are slots, so that the store finds their entries without a search.
 template <std::size_t N>
 std::array<std::string, N> PrefixedKeys(const std::array<const char*, N>& names) {
     std::array<std::string, N> out;
@@ -60,9 +63,16 @@ std::array<std::string, N> PrefixedKeys(const std::array<const char*, N>& names)
     return out;
 }
 
-const std::array<std::string, 9>& StatisticsKeys() {
-    static const std::array<std::string, 9> k = PrefixedKeys(keys::statistics);
-    return k;
+template <std::size_t N, std::size_t... I>
+std::array<StoreSlot, N> SlotsOf(std::array<std::string, N> names, std::index_sequence<I...>) {
+    return {StoreSlot(std::move(names[I]))...};
+}
+
+// Written all nine together on every reward.
+std::array<StoreSlot, 9>& StatisticsSlots() {
+    static std::array<StoreSlot, 9> slots =
+        SlotsOf(PrefixedKeys(keys::statistics), std::make_index_sequence<9>());
+    return slots;
 }
 
 const std::array<std::string, 9>& QuestKeys() {
@@ -72,15 +82,16 @@ const std::array<std::string, 9>& QuestKeys() {
 
 enum class HeroValue : std::size_t { exp, level, hp, strength, initiative, count };
 
-// One key per hero value and hero ("EXP1" .. "INI5").
-const std::string& HeroKey(HeroValue value, int characterIndex) {
-    static const auto table = [] {
+// One protected slot per hero value and hero ("EXP1" .. "INI5").
+StoreSlot& HeroSlotOf(HeroValue value, int characterIndex) {
+    static auto table = [] {
         constexpr std::array<const char*, static_cast<std::size_t>(HeroValue::count)> names = {
             keys::EXP, keys::Level, keys::HP, keys::STR, keys::INI};
-        std::array<std::array<std::string, NumberOfHeroes>, names.size()> t;
+        std::vector<std::vector<StoreSlot>> t(names.size());
         for (std::size_t v = 0; v < names.size(); ++v) {
             for (int n = 1; n <= NumberOfHeroes; ++n) {
-                t[v][HeroSlot(n)] = LoadSave::prefKey + NumberedKey(names[v], n);
+                t[v].push_back(
+                    ProtectedStore::SlotFor(LoadSave::prefKey + NumberedKey(names[v], n)));
             }
         }
         return t;
@@ -88,9 +99,14 @@ const std::string& HeroKey(HeroValue value, int characterIndex) {
     return table[static_cast<std::size_t>(value)][HeroSlot(characterIndex)];
 }
 
-const std::string& GoldKey() {
-    static const std::string k = LoadSave::prefKey + keys::Gold;
-    return k;
+StoreSlot& GoldSlot() {
+    static StoreSlot slot = ProtectedStore::SlotFor(LoadSave::prefKey + keys::Gold);
+    return slot;
+}
+
+// Writes a hero value through its slot.
+void SaveHeroValue(HeroValue value, int characterIndex, int number) {
+    LoadSave::Protected().SetIntAt(HeroSlotOf(value, characterIndex), number);
 }
 
 }  // namespace
@@ -202,7 +218,7 @@ std::optional<LocalQuest> LoadSave::LoadLocalQuest(int index) {
 }
 
 void LoadSave::SaveGold(bool withSave) {
-    Protected().SetInt(GoldKey(), Stats().gold);
+    Protected().SetIntAt(GoldSlot(), Stats().gold);
     Flush(withSave);
 }
 
@@ -214,36 +230,32 @@ void LoadSave::SaveGemsSingleValue(bool withSave) {
 
 void LoadSave::SaveExp(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(HeroKey(HeroValue::exp, characterIndex),
-                       Stats().exp[HeroSlot(characterIndex)]);
+    SaveHeroValue(HeroValue::exp, characterIndex, Stats().exp[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveLevel(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(HeroKey(HeroValue::level, characterIndex),
-                       Stats().level[HeroSlot(characterIndex)]);
+    SaveHeroValue(HeroValue::level, characterIndex, Stats().level[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveHP(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(HeroKey(HeroValue::hp, characterIndex),
-                       Stats().HP[HeroSlot(characterIndex)]);
+    SaveHeroValue(HeroValue::hp, characterIndex, Stats().HP[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveStrength(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(HeroKey(HeroValue::strength, characterIndex),
-                       Stats().strength[HeroSlot(characterIndex)]);
+    SaveHeroValue(HeroValue::strength, characterIndex, Stats().strength[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
 void LoadSave::SaveInitiative(int characterIndex, bool withSave) {
     if (!ValidHero(characterIndex)) return;
-    Protected().SetInt(HeroKey(HeroValue::initiative, characterIndex),
-                       Stats().initiative[HeroSlot(characterIndex)]);
+    SaveHeroValue(HeroValue::initiative, characterIndex,
+                  Stats().initiative[HeroSlot(characterIndex)]);
     Flush(withSave);
 }
 
@@ -288,9 +300,9 @@ void LoadSave::SaveWatchedAdGemsInShop(bool withSave) {
 void LoadSave::SaveStatistics(bool withSave) {
     PreferencesStore& store = Store();
     const PlayerStats& ps = Stats();
-    const auto& names = StatisticsKeys();
+    auto& slots = StatisticsSlots();
     for (std::size_t i = 0; i < statisticsFields.size(); ++i) {
-        store.SetInt(names[i], ps.*statisticsFields[i]);
+        store.SetIntAt(slots[i], ps.*statisticsFields[i]);
     }
     Flush(withSave);
 }

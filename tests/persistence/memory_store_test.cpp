@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ashgrove {
@@ -118,6 +119,42 @@ TEST(MemoryStoreTest, IntegerWritesReplaceTextsAndCountRepeats) {
     EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 3);
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(std::get<int>(store.Durable().at("gems")), 4);
+}
+
+// A slot remembers where its key's value lives; every change that may move or drop entries
+// (a delete, a crash, a copy, another store) must send its next write through the key again.
+TEST(MemoryStoreTest, SlotWritesFollowDeletesCrashesAndOtherStores) {
+    StoreSlot gold("gold");
+    MemoryStore store;
+    store.SetIntAt(gold, 5);
+    store.SetIntAt(gold, 6);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::get<int>(store.Durable().at("gold")), 6);
+
+    ASSERT_TRUE(store.DeleteKey("gold"));
+    store.SetIntAt(gold, 7);  // the deleted entry is gone: a new one is made
+    EXPECT_EQ(store.GetInt("gold"), 7);
+    store.SimulateCrash();  // back to 6 in fresh entries
+    store.SetIntAt(gold, 8);
+    EXPECT_EQ(store.GetInt("gold"), 8);
+
+    MemoryStore other = store;
+    other.SetIntAt(gold, 9);
+    store.SetIntAt(gold, 10);
+    EXPECT_EQ(other.GetInt("gold"), 9);
+    EXPECT_EQ(store.GetInt("gold"), 10);
+
+    MemoryStore moved = std::move(store);
+    moved.SetIntAt(gold, 11);
+    ASSERT_TRUE(moved.Flush());
+    EXPECT_EQ(std::get<int>(moved.Durable().at("gold")), 11);
+    EXPECT_EQ(other.GetInt("gold"), 9);
+
+    // A text under the key is replaced by the integer, as SetInt does.
+    other.SetString("gold", "9");
+    other.SetIntAt(gold, 9);
+    ASSERT_TRUE(other.Flush());
+    EXPECT_EQ(std::get<int>(other.Durable().at("gold")), 9);
 }
 
 }  // namespace

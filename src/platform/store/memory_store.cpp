@@ -1,8 +1,15 @@
 #include "platform/store/memory_store.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ashgrove {
+
+std::uint64_t MemoryStore::Layout::Next() noexcept {
+    // Shared by every store, so that a slot filled by one never matches another.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 MemoryStore::MemoryStore(const MemoryStore& other)
     : PreferencesStore(other),
@@ -63,6 +70,24 @@ void MemoryStore::SetInt(std::string_view key, int value) {
     MarkPending(*it);
 }
 
+void MemoryStore::SetIntAt(StoreSlot& slot, int value) {
+    if (slot.layout_ != layout_.value()) {
+        SetInt(slot.key(), value);
+        // Written above, so the key is there now.
+        slot.place_ = &*live_.find(slot.key());
+        slot.layout_ = layout_.value();
+        return;
+    }
+    auto& entry = *static_cast<LiveMap::value_type*>(slot.place_);
+    ++writeCount_;
+    if (const int* held = std::get_if<int>(&entry.second.value);
+        held != nullptr && *held == value) {
+        return;
+    }
+    entry.second.value = value;
+    MarkPending(entry);
+}
+
 void MemoryStore::MarkPending(LiveMap::value_type& entry) {
     if (!entry.second.pending) {
         entry.second.pending = true;
@@ -77,6 +102,7 @@ bool MemoryStore::DeleteKey(std::string_view key) {
     if (it->second.pending) std::erase(written_, &*it);
     deleted_.push_back(it->first);
     live_.erase(it);
+    layout_.Renew();
     return true;
 }
 
@@ -111,6 +137,7 @@ bool MemoryStore::Commit() {
 
 void MemoryStore::SimulateCrash() {
     live_.clear();
+    layout_.Renew();
     for (auto& [key, value] : durable_) live_.emplace(key, Live{value, false, &value});
     written_.clear();
     deleted_.clear();

@@ -27,6 +27,7 @@ class MemoryStore final : public PreferencesStore {
     std::optional<StoreValue> Get(std::string_view key) const override;
     void Set(std::string_view key, StoreValue value) override;
     void SetInt(std::string_view key, int value) override;
+    void SetIntAt(StoreSlot& slot, int value) override;
     bool DeleteKey(std::string_view key) override;
     std::vector<std::string> Keys() const override;
 
@@ -46,6 +47,31 @@ class MemoryStore final : public PreferencesStore {
     bool Commit() override;
 
   private:
+    // A number that names one arrangement of the live entries: slots remember it with the
+    // entry they point at. It is new whenever an entry may have gone (a delete, a crash) and
+    // for every copy or move, on both sides, so no two stores or moments ever share one.
+    class Layout {
+      public:
+        Layout() : value_(Next()) {}
+        Layout(const Layout&) : value_(Next()) {}
+        Layout(Layout&& other) noexcept : value_(Next()) { other.Renew(); }
+        Layout& operator=(const Layout&) {
+            Renew();
+            return *this;
+        }
+        Layout& operator=(Layout&& other) noexcept {
+            Renew();
+            other.Renew();
+            return *this;
+        }
+        void Renew() { value_ = Next(); }
+        std::uint64_t value() const { return value_; }
+
+      private:
+        static std::uint64_t Next() noexcept;
+        std::uint64_t value_;
+    };
+
     struct Live {
         StoreValue value;
         bool pending = false;  // written since the last successful commit
@@ -58,6 +84,8 @@ class MemoryStore final : public PreferencesStore {
     // eight characters: the game's keys are short names that differ in length or at their
     // ends ("EXP1" .. "EXP5", "ShopMaterialsTypes12"), and hashing every character cost more
     // than the search it saved. Keys alike there only share a bucket.
+    // Not noexcept on purpose: the table then keeps each entry's hash, so that a search
+    // compares those instead of hashing the keys it passes again.
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const {
@@ -80,6 +108,7 @@ class MemoryStore final : public PreferencesStore {
     void MarkPending(LiveMap::value_type& entry);
 
     LiveMap live_;
+    Layout layout_;
     DurableMap durable_;
     // What a commit carries across: the entries written and the keys deleted since the last
     // successful one (a key deleted and written again is in both, deleted first). Entries are

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,22 @@ using StoreLog = std::function<void(std::string_view line)>;
 
 // Writes "ashgrove: <line>" to standard error.
 StoreLog DefaultStoreLog();
+
+// A key the game writes again and again (the statistics, a hero's experience). A store may
+// remember in it where the key's value lives, so that later writes through it need no search;
+// it checks that memory on every use, so one slot may serve any store, one after another.
+class StoreSlot {
+  public:
+    explicit StoreSlot(std::string key) : key_(std::move(key)) {}
+    const std::string& key() const { return key_; }
+
+  private:
+    friend class MemoryStore;
+    std::string key_;
+    // The layout of the store that filled `place_` (see MemoryStore), 0 for none.
+    std::uint64_t layout_ = 0;
+    void* place_ = nullptr;
+};
 
 class PreferencesStore {
   public:
@@ -43,6 +60,8 @@ class PreferencesStore {
         Set(key, StoreValue{std::move(value)});
     }
     bool HasKey(std::string_view key) const { return Get(key).has_value(); }
+    // The same as SetInt(slot.key(), value).
+    virtual void SetIntAt(StoreSlot& slot, int value) { SetInt(slot.key(), value); }
 
     // Makes every write so far durable in one atomic step. False when that failed: the writes
     // stay pending and the next flush tries again. Inside a batch the flush is deferred to the

@@ -15,6 +15,10 @@ class ProtectedStore {
 
     int GetInt(std::string_view name, int defaultValue) const;
     void SetInt(std::string_view name, int value);
+    // A slot for the entry of this name, for a value written often.
+    static StoreSlot SlotFor(std::string_view name) { return StoreSlot(StoredKey(name)); }
+    // The same as SetInt(name, value) for the slot made by SlotFor(name).
+    void SetIntAt(StoreSlot& slot, int value) { store_->SetIntAt(slot, EncodeValue(value)); }
     bool HasKey(std::string_view name) const;
     // Flushes the underlying store.
     bool Flush() { return store_->Flush(); }
