@@ -76,8 +76,8 @@ const std::vector<NodeRef>* Group(std::vector<NodeRef> ObjectLinks::*group) {
     return ObjectLinks::instance ? &(ObjectLinks::instance->*group) : nullptr;
 }
 
-// A HUD text is made on its first write and then written in place: the numbers change on
-// nearly every reward, so their texts keep their buffers.
+// A HUD text part is made on its first write; the many later writes (a number changes on
+// nearly every reward) find it without the checks of adding one.
 Text& HudText(Node& n) {
     Text* text = n.text();
     return text != nullptr ? *text : n.AddText();
@@ -87,6 +87,17 @@ void Pulse(Node& n, bool animate) {
     static const std::string pulse = "pulse";
     // Play leaves an animator without that state alone.
     if (Animator* anim = n.animator(); animate && anim != nullptr) anim->Play(pulse);
+}
+
+// A HUD number mostly keeps its count of digits from one write to the next: such a text is
+// overwritten in place.
+void Overwrite(std::string& text, const char* from, const char* end) {
+    const auto n = static_cast<std::size_t>(end - from);
+    if (text.size() == n) {
+        std::memcpy(text.data(), from, n);
+    } else {
+        text.assign(from, n);
+    }
 }
 
 // Writes `text` so that it ends just before `end`; returns where it starts.
@@ -101,7 +112,7 @@ void SetStatNumber(const NodeRef& stat, int value, bool animate) {
     if (n == nullptr) return;
     char buffer[Helpers::kNumberTextSize];
     char* end = buffer + sizeof(buffer);
-    HudText(*n).text.assign(Helpers::WriteNumber(value, end), end);
+    Overwrite(HudText(*n).text, Helpers::WriteNumber(value, end), end);
     Pulse(*n, animate);
 }
 
@@ -154,7 +165,7 @@ void RewardsManager::WriteBaseHPText(std::string& text, int baseHP, int armour) 
         at = Helpers::WriteNumber(armour, at);
         at = WriteLiteral(" + <color=#0F0>", at);
     }
-    text.assign(Helpers::WriteNumber(baseHP, at), end);
+    Overwrite(text, Helpers::WriteNumber(baseHP, at), end);
 }
 
 MoveTowardsObject* RewardsManager::FindPickIcon() const {
@@ -317,7 +328,7 @@ void RewardsManager::RefreshExp() {
         char buffer[2 * Helpers::kNumberTextSize + 3];
         char* end = buffer + sizeof(buffer);
         char* at = WriteLiteral(" / ", Helpers::WriteNumber(next, end));
-        HudText(*t).text.assign(Helpers::WriteNumber(exp, at), end);
+        Overwrite(HudText(*t).text, Helpers::WriteNumber(exp, at), end);
     }
     if (Node* bar = ObjectLinks::instance->expStatProgressBar.get()) {
         Image* image = bar->image();
