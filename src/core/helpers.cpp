@@ -1,10 +1,12 @@
 #include "core/helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -120,22 +122,39 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// "000" .. "999": a number is written a group of three digits at a time.
+constexpr auto kDigitGroups = [] {
+    std::array<std::array<char, 3>, 1000> groups{};
+    for (int i = 0; i < 1000; ++i) {
+        groups[static_cast<std::size_t>(i)] = {static_cast<char>('0' + i / 100),
+                                               static_cast<char>('0' + i / 10 % 10),
+                                               static_cast<char>('0' + i % 10)};
+    }
+    return groups;
+}();
+
+}  // namespace
+
 char* Helpers::WriteNumber(int number, char* end) {
     const bool negative = number < 0;
-    std::uint64_t magnitude = negative
-                                  ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(number))
-                                  : static_cast<std::uint64_t>(number);
+    // Unsigned, so that the lowest int has a magnitude too.
+    std::uint32_t magnitude =
+        negative ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
     char* at = end;
-    int inGroup = 0;
-    do {
-        if (inGroup == 3) {
-            *--at = ',';
-            inGroup = 0;
-        }
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        ++inGroup;
-    } while (magnitude != 0);
+    while (magnitude >= 1000) {
+        const auto& group = kDigitGroups[magnitude % 1000];
+        magnitude /= 1000;
+        at -= 3;
+        std::memcpy(at, group.data(), 3);
+        *--at = ',';
+    }
+    // The leading group without its leading zeros.
+    const auto& lead = kDigitGroups[magnitude];
+    const int digits = magnitude >= 100 ? 3 : (magnitude >= 10 ? 2 : 1);
+    at -= digits;
+    for (int i = 0; i < digits; ++i) at[i] = lead[static_cast<std::size_t>(3 - digits + i)];
     if (negative) *--at = '-';
     return at;
 }

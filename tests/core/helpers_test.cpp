@@ -23,9 +23,11 @@ TEST_P(IntTextTest, GroupsDigitsInThrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntTextTest,
-                         ::testing::Values(IntCase{0, "0"}, IntCase{999, "999"},
-                                           IntCase{1000, "1,000"}, IntCase{1234567, "1,234,567"},
-                                           IntCase{-1234, "-1,234"}, IntCase{-999, "-999"},
+                         ::testing::Values(IntCase{0, "0"}, IntCase{7, "7"}, IntCase{42, "42"},
+                                           IntCase{999, "999"}, IntCase{1000, "1,000"},
+                                           IntCase{1005, "1,005"}, IntCase{100020, "100,020"},
+                                           IntCase{1234567, "1,234,567"}, IntCase{-1234, "-1,234"},
+                                           IntCase{-999, "-999"},
                                            IntCase{INT_MIN, "-2,147,483,648"}));
 
 struct FloatCase {
