@@ -124,7 +124,15 @@ bool MemoryStore::Commit() {
     for (LiveMap::value_type* entry : written_) {
         Live& live = entry->second;
         if (live.durable != nullptr) {
-            *live.durable = live.value;
+            // Nearly every commit carries integers over integers: those skip the variant's
+            // general assignment.
+            int* to = std::get_if<int>(live.durable);
+            const int* from = std::get_if<int>(&live.value);
+            if (to != nullptr && from != nullptr) {
+                *to = *from;
+            } else {
+                *live.durable = live.value;
+            }
         } else {
             live.durable = &durable_.insert_or_assign(entry->first, live.value).first->second;
         }
