@@ -160,6 +160,30 @@ TEST_F(RewardsTest, HudTexts) {
     player->armorPowerTotal = [] { return 5; };
     rewards->RefreshHP(true);
     EXPECT_EQ(base.text()->text, "40 + <color=#0F0>5</color>");
+
+    // Texts are rewritten in place: a number of the same length, a shorter and a longer text.
+    Globals::playerStats.gold = 7654321;
+    Globals::playerStats.exp[0] = 9;
+    player->armorPowerTotal = [] { return 0; };
+    rewards->RefreshAll(false);
+    EXPECT_EQ(gold.text()->text, "7,654,321");
+    EXPECT_EQ(exp.text()->text, "9 / 24");
+    EXPECT_EQ(base.text()->text, "40");
+    Globals::playerStats.gold = -50;
+    rewards->RefreshGold(false);
+    EXPECT_EQ(gold.text()->text, "-50");
+}
+
+TEST_F(RewardsTest, OnlyAnimatedHudChangesPulse) {
+    Node& gold = scene->AddChild("Gold");
+    Animator& pulse = gold.AddAnimator();
+    pulse.AddState("idle");
+    pulse.AddState("pulse");
+    links->goldIconsText = {NodeRef(gold)};
+    rewards->RefreshGold(false);
+    EXPECT_EQ(pulse.CurrentState(), "idle");
+    rewards->RefreshGold(true);
+    EXPECT_EQ(pulse.CurrentState(), "pulse");
 }
 
 class PickTreasureTest : public RewardsTest {
