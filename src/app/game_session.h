@@ -56,6 +56,8 @@ public:
     // The house ads when the game runs with them, else null.
     HouseAds* houseAds() { return houseAds_.get(); }
     HeadlessBackend& headless() { return headless_; }
+    // The silent audio device of a game started without one, else null.
+    const RecordingAudioDevice* silentAudio() const { return silentAudio_.get(); }
     // Flushes the store; true when everything is durable.
     bool FlushStore();
 

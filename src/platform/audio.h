@@ -141,6 +141,8 @@ public:
     // The calls of one kind, in order.
     std::vector<AudioCall> Calls(AudioCall::Kind kind) const;
     void ClearCalls() { calls_.clear(); }
+    // Voices of all channels that still sound.
+    std::size_t SoundingVoices() const { return voices_.size(); }
 
 private:
     friend class RecordingAudioChannel;

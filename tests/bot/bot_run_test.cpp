@@ -17,6 +17,7 @@
 #include "app/script_runner.h"
 #include "core/content.h"
 #include "core/globals.h"
+#include "platform/audio.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "platform/store/memory_store.h"
 #include "ui/main_menu.h"
@@ -133,6 +134,25 @@ TEST(BotRun, DeathRevivesForGemsWhileTheyLastThenGivesUp) {
         ASSERT_TRUE(opened.store->Flush());
     }
     EXPECT_EQ(Replay(played.script, 1, folder.Path()), played.state);
+}
+
+// Runs after runs in one game: what the looks hold (the silent device's voices) is let go as
+// the runs end, so a long session does not grow.
+TEST(BotRun, SoundsThatEndedAreLetGoRunAfterRun) {
+    MemoryStore store;
+    BotConfig config;
+    config.seed = 4;
+    BotRunner bot(config, Shipped(), store, {});
+    std::string error;
+    ASSERT_TRUE(bot.Begin(error)) << error;
+    const RecordingAudioDevice* audio = bot.game().silentAudio();
+    ASSERT_NE(audio, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(bot.PlayRun(error).has_value()) << error;
+        // A run starts some hundred sounds; what still sounds at its end is the music and the
+        // last few effects.
+        EXPECT_LE(audio->SoundingVoices(), 8u) << "after run " << i + 1;
+    }
 }
 
 TEST(BotRun, SameSeedSameGameOtherSeedOtherGame) {

@@ -605,6 +605,10 @@ std::optional<RunResult> BotRunner::PlayRun(std::string& error) {
     result.materials = Sum(ps.materials) - materials;
     result.monstersKilled = ps.totalMonstersKilled - killed;
     result.frames = runFrames_;
+    // The frames the bot steps run only what the rules need; the looks (among them the silent
+    // audio device's voices) take their time here, once a run, so that what they hold does not
+    // grow from run to run.
+    game_->engine().CatchUpLooks();
     return result;
 }
 
