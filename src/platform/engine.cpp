@@ -4,33 +4,29 @@
 
 namespace ashgrove {
 
-namespace {
-
-// True when the node and all its ancestors are active and its tree is `root`'s. The activity
-// is kept on the node; only the tree needs the walk up.
-bool ActiveUnder(const Node* node, const Node& root) {
-    if (!node || !node->ActiveInHierarchy()) return false;
-    while (const Node* parent = node->Parent()) node = parent;
-    return node == &root;
+bool Engine::InOwnTree(Particles& ps) const {
+    if (ps.rootStamp_ != Node::TreeMoves()) {
+        ps.root_ = &ps.owner_->Root();
+        ps.rootStamp_ = Node::TreeMoves();
+    }
+    return ps.root_ == root_.get();
 }
-
-}  // namespace
 
 template <class Step>
 void Engine::ForPlayingParticles(Step&& step) {
     // Effects of other engines' trees stay listed for them; stopped ones leave the list (a new
-    // Play lists them again). An effect may be destroyed only between frames, so the list
-    // holds still while this runs.
+    // Play lists them again), and so do hidden ones (their node lists them again when it
+    // shows). Every listed effect has a node. An effect may be destroyed only between frames,
+    // and nothing shows or hides in this pass, so the list holds still while it runs.
     std::vector<Particles*>& listed = Particles::Listed();
-    const Node& root = *root_;
     for (std::size_t i = 0; i < listed.size();) {
         Particles& ps = *listed[i];
-        if (!ps.IsPlaying()) {
+        if (!ps.IsPlaying() || !ps.owner_->ActiveInHierarchy()) {
             ps.Unlist();
             continue;
         }
         ++i;
-        if (ActiveUnder(ps.owner(), root)) step(ps);
+        if (InOwnTree(ps)) step(ps);
     }
 }
 

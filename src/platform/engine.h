@@ -92,6 +92,9 @@ class Engine {
     void DestroyNow(Node& node);
     void EmptyGraveyard();
     void AdvanceParticles(float deltaTime);
+    // Whether the effect's node is in this engine's tree; the top of its tree is kept on the
+    // effect until a node moves.
+    bool InOwnTree(Particles& ps) const;
     template <class Step>
     void ForPlayingParticles(Step&& step);
 

@@ -73,6 +73,7 @@ bool Node::SetParent(Node& newParent) {
     if (it == siblings.end()) return false;  // already taken out to be destroyed
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    if (&newParent != parent_) ++treeMoves_;
     parent_->tapChildrenStale_ = true;
     parent_->ChangeTapParts(-TapPartsShown());
     parent_ = &newParent;
@@ -97,6 +98,8 @@ void Node::RefreshActiveInHierarchy() {
     if (shown == activeInHierarchy_) return;
     activeInHierarchy_ = shown;
     for (Behaviour* b : attached_) b->ActivityChanged();
+    // A playing effect left the engine's list while hidden.
+    if (shown && particles_ && particles_->IsPlaying()) particles_->List();
     // A child switched off itself stays out of the hierarchy either way.
     for (const auto& c : children_) {
         if (c->active_) c->RefreshActiveInHierarchy();

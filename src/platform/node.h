@@ -3,6 +3,7 @@
 // draw order, later on top), an active flag, a local transform, an alpha, a rect size, the
 // widgets it carries and the behaviours it owns. Backends draw it; tests read it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class Node {
     // node itself, one of its descendants, a node without a parent (a root), or one being
     // destroyed.
     bool SetParent(Node& newParent);
+    // Counts the moves of nodes to another parent, the only change of a node's tree: what was
+    // found at the top of a tree holds while this stays the same. Starts at 1.
+    static std::uint64_t TreeMoves() { return treeMoves_; }
     void SetAsLastSibling();
     std::size_t SiblingIndex() const;
 
@@ -178,6 +182,7 @@ class Node {
     // nothing changes.
     void RefreshActiveInHierarchy();
 
+    static inline std::uint64_t treeMoves_ = 1;
     std::string name_;
     Node* parent_ = nullptr;
     bool active_ = true;

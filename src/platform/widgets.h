@@ -87,7 +87,8 @@ struct Button {
 
 // A particle effect: headless it only keeps time, so that pools know which effects are busy.
 // An effect that has been played is listed until it stops, so that the engine advances the
-// playing ones without walking the scene.
+// playing ones without walking the scene. One whose node is hidden leaves the list too (it
+// does not advance while hidden) and its node lists it again when it shows.
 class Particles {
   public:
     Particles() = default;
@@ -135,6 +136,10 @@ class Particles {
     int playCount_ = 0;
     Node* owner_ = nullptr;
     bool listed_ = false;
+    // The top of the owner's tree as last found, while Node::TreeMoves() is still `rootStamp_`
+    // (only a move to another parent changes a node's tree).
+    const Node* root_ = nullptr;
+    std::uint64_t rootStamp_ = 0;
 };
 
 // Named animation states with trigger transitions. A trigger with no transition from the

@@ -130,6 +130,60 @@ TEST(WidgetTest, ParticlesStopAfterTheirDurationUnlessLooping) {
     EXPECT_TRUE(ps.IsPlaying());
 }
 
+// A playing effect keeps no time while a node above it is hidden, and picks up again once it
+// shows, however it is shown: its own parent switched on, or moved under a shown one.
+TEST(WidgetTest, ParticlesPauseWhileHiddenAndResumeWhenShown) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    Node& screen = engine.Root().AddChild("Screen");
+    Node& fx = screen.AddChild("Fx");
+    Particles& ps = fx.AddParticles();
+    ps.looping = true;
+    ps.Play();
+    backend.RunFrames(3);
+    const float before = ps.Elapsed();
+    EXPECT_GT(before, 0.0f);
+    screen.SetActive(false);
+    backend.RunFrames(5);
+    EXPECT_EQ(ps.Elapsed(), before);
+    screen.SetActive(true);
+    backend.RunFrames(1);
+    EXPECT_GT(ps.Elapsed(), before);
+
+    Node& shelf = engine.Root().AddChild("Shelf");
+    shelf.SetActive(false);
+    fx.SetParent(shelf);
+    const float parked = ps.Elapsed();
+    backend.RunFrames(2);
+    EXPECT_EQ(ps.Elapsed(), parked);
+    fx.SetParent(screen);
+    backend.RunFrames(2);
+    EXPECT_GT(ps.Elapsed(), parked);
+}
+
+// An effect advances with the engine whose tree holds it, also after it moved from one tree to
+// another.
+TEST(WidgetTest, ParticlesAdvanceOnlyWithTheEngineOfTheirTree) {
+    Engine first;
+    Engine second;
+    HeadlessBackend firstBackend(first);
+    HeadlessBackend secondBackend(second);
+    Node& fx = first.Root().AddChild("Holder").AddChild("Fx");
+    Particles& ps = fx.AddParticles();
+    ps.looping = true;
+    ps.Play();
+    secondBackend.RunFrames(3);
+    EXPECT_EQ(ps.Elapsed(), 0.0f);
+    firstBackend.RunFrames(1);
+    const float moved = ps.Elapsed();
+    EXPECT_GT(moved, 0.0f);
+    fx.SetParent(second.Root());
+    firstBackend.RunFrames(3);
+    EXPECT_EQ(ps.Elapsed(), moved);
+    secondBackend.RunFrames(1);
+    EXPECT_GT(ps.Elapsed(), moved);
+}
+
 TEST(WidgetTest, AnimatorFollowsTriggersOfTheCurrentState) {
     Animator a;
     a.AddState("Idle");
