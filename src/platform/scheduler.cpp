@@ -42,6 +42,35 @@ struct StepChain {
     std::weak_ptr<const void> owner;
     bool cancelled = false;
     bool done = false;
+    // What the handles to the chain share while it is in use, made by the first Start().
+    LifeToken* token = nullptr;
+
+    ~StepChain() { EndHandles(); }
+    void EndHandles() {
+        if (!token) return;
+        token->object = nullptr;
+        LifeHandle::Release(token);
+        token = nullptr;
+    }
+    LifeHandle Handle() {
+        if (!token) token = new LifeToken{1, this};
+        return LifeHandle(token);
+    }
+    // Back to a chain with no steps, keeping the storage of the longer step list.
+    void Reset() {
+        EndHandles();
+        for (std::size_t i = 0; i < count && i < kInlineSteps; ++i) first[i] = Step{};
+        more.clear();
+        count = 0;
+        index = 0;
+        waiting = false;
+        dueFrame = -1;
+        dueExact = false;
+        owned = false;
+        owner.reset();
+        cancelled = false;
+        done = false;
+    }
 
     bool Ended() const { return done || cancelled || (owned && owner.expired()); }
     Step& At(std::size_t i) { return i < kInlineSteps ? first[i] : more[i - kInlineSteps]; }
@@ -72,34 +101,36 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
+StepChain* StepHandle::Chain() const {
+    return static_cast<StepChain*>(const_cast<void*>(chain_.Object()));
+}
+
 void StepHandle::Cancel() {
-    if (auto chain = chain_.lock()) chain->cancelled = true;
+    if (StepChain* chain = Chain()) chain->cancelled = true;
 }
 
 bool StepHandle::Running() const {
-    auto chain = chain_.lock();
+    const StepChain* chain = Chain();
     return chain && !chain->Ended();
 }
 
-StepBuilder::StepBuilder(Scheduler& scheduler, std::shared_ptr<StepChain> chain)
+StepBuilder::StepBuilder(Scheduler& scheduler, std::unique_ptr<StepChain> chain)
     : scheduler_(&scheduler), chain_(std::move(chain)) {}
 
 StepBuilder::StepBuilder(StepBuilder&& other) noexcept
-    : scheduler_(other.scheduler_), chain_(std::move(other.chain_)), started_(other.started_) {
-    other.started_ = true;
-}
+    : scheduler_(other.scheduler_), chain_(std::move(other.chain_)) {}
 
 StepBuilder::~StepBuilder() {
     Launch();
 }
 
 StepBuilder& StepBuilder::Then(std::function<void()> action) {
-    if (chain_ && !started_) chain_->Append().action = std::move(action);
+    if (chain_) chain_->Append().action = std::move(action);
     return *this;
 }
 
 StepBuilder& StepBuilder::AddWait(Kind kind, float seconds) {
-    if (chain_ && !started_) {
+    if (chain_) {
         StepChain::Step& step = chain_->Append();
         step.kind = kind;
         step.seconds = seconds;
@@ -108,7 +139,7 @@ StepBuilder& StepBuilder::AddWait(Kind kind, float seconds) {
 }
 
 StepBuilder& StepBuilder::AddWait(Kind kind, std::function<bool()>&& condition) {
-    if (chain_ && !started_) {
+    if (chain_) {
         StepChain::Step& step = chain_->Append();
         step.kind = kind;
         step.condition = std::move(condition);
@@ -137,22 +168,35 @@ StepBuilder& StepBuilder::NextFrame() {
 }
 
 void StepBuilder::Launch() {
-    if (started_ || !chain_) return;
-    started_ = true;
-    scheduler_->Launch(chain_);
+    if (chain_) scheduler_->Launch(std::move(chain_));
 }
 
+// The handle is made first: a chain that ends at once leaves it referring to nothing.
 StepHandle StepBuilder::Start() {
+    if (!chain_) return {};
+    StepHandle handle(chain_->Handle());
     Launch();
-    return StepHandle(chain_);
+    return handle;
 }
 
 Scheduler::Scheduler(const FrameClock& clock) : clock_(clock) {}
 
 Scheduler::~Scheduler() = default;
 
+std::unique_ptr<StepChain> Scheduler::NewChain() {
+    if (spare_.empty()) return std::make_unique<StepChain>();
+    std::unique_ptr<StepChain> chain = std::move(spare_.back());
+    spare_.pop_back();
+    return chain;
+}
+
+void Scheduler::Recycle(std::unique_ptr<StepChain> chain) {
+    chain->Reset();
+    spare_.push_back(std::move(chain));
+}
+
 StepBuilder Scheduler::Steps() {
-    return StepBuilder(*this, std::make_shared<StepChain>());
+    return StepBuilder(*this, NewChain());
 }
 
 StepBuilder Scheduler::Steps(const Node& owner) {
@@ -164,7 +208,7 @@ StepBuilder Scheduler::Steps(const Behaviour& owner) {
 }
 
 StepBuilder Scheduler::Steps(std::weak_ptr<const void> ownerLifetime) {
-    auto chain = std::make_shared<StepChain>();
+    std::unique_ptr<StepChain> chain = NewChain();
     chain->owned = true;
     chain->owner = std::move(ownerLifetime);
     return StepBuilder(*this, std::move(chain));
@@ -189,10 +233,12 @@ std::size_t Scheduler::RunningChains() const {
         std::count_if(chains_.begin(), chains_.end(), [](const auto& c) { return !c->Ended(); }));
 }
 
-void Scheduler::Launch(const std::shared_ptr<StepChain>& chain) {
+void Scheduler::Launch(std::unique_ptr<StepChain> chain) {
     if (!Advance(*chain)) {
-        chains_.push_back(chain);
+        chains_.push_back(std::move(chain));
         chainsDue_.known = false;
+    } else {
+        Recycle(std::move(chain));
     }
 }
 
@@ -274,9 +320,25 @@ void Scheduler::RunSteps() {
         if (chain->done || StillWaiting(*chain, frame)) continue;
         Advance(*chain);
     }
-    if (std::erase_if(chains_, [](const auto& c) { return c->Ended(); }) > 0) {
-        chainsDue_.known = false;  // it may point at a chain that is gone
+    // The ended chains leave the list before their steps go: what the steps held may start
+    // chains as it is let go.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < chains_.size(); ++i) {
+        if (chains_[i]->Ended()) {
+            ended_.push_back(std::move(chains_[i]));
+        } else {
+            if (kept != i) chains_[kept] = std::move(chains_[i]);
+            ++kept;
+        }
     }
+    if (kept == chains_.size()) return;
+    chains_.resize(kept);
+    chainsDue_.known = false;  // it may point at a chain that is gone
+    std::vector<std::unique_ptr<StepChain>> ended;
+    ended.swap(ended_);
+    for (auto& chain : ended) Recycle(std::move(chain));
+    ended.clear();
+    if (ended_.empty()) ended_.swap(ended);  // keeps the list's storage for the next frame
 }
 
 void Scheduler::Add(Behaviour* behaviour) {

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/lifetime.h"
+
 namespace ashgrove {
 
 class Behaviour;
@@ -33,6 +35,8 @@ struct StepChain;
 enum class StepKind { action, wait, waitRealtime, waitUntil, waitWhile, nextFrame };
 }  // namespace detail
 
+// Refers to a chain while it runs; once the chain ends (or its scheduler is gone) the handle
+// refers to nothing, even when the scheduler reuses the chain's storage for another one.
 class StepHandle {
   public:
     StepHandle() = default;
@@ -42,8 +46,9 @@ class StepHandle {
 
   private:
     friend class StepBuilder;
-    explicit StepHandle(std::weak_ptr<detail::StepChain> chain) : chain_(std::move(chain)) {}
-    std::weak_ptr<detail::StepChain> chain_;
+    explicit StepHandle(detail::LifeHandle chain) : chain_(std::move(chain)) {}
+    detail::StepChain* Chain() const;
+    detail::LifeHandle chain_;
 };
 
 class StepBuilder {
@@ -67,14 +72,14 @@ class StepBuilder {
 
   private:
     friend class Scheduler;
-    StepBuilder(Scheduler& scheduler, std::shared_ptr<detail::StepChain> chain);
+    StepBuilder(Scheduler& scheduler, std::unique_ptr<detail::StepChain> chain);
     StepBuilder& AddWait(detail::StepKind kind, float seconds);
     StepBuilder& AddWait(detail::StepKind kind, std::function<bool()>&& condition);
     // Start() without a handle, for the end of the builder expression.
     void Launch();
     Scheduler* scheduler_;
-    std::shared_ptr<detail::StepChain> chain_;
-    bool started_ = false;
+    // Held until the chain starts, then the scheduler's.
+    std::unique_ptr<detail::StepChain> chain_;
 };
 
 class Scheduler {
@@ -127,7 +132,11 @@ class Scheduler {
 
   private:
     friend class StepBuilder;
-    void Launch(const std::shared_ptr<detail::StepChain>& chain);
+    void Launch(std::unique_ptr<detail::StepChain> chain);
+    // A chain to fill: a spare one when there is one.
+    std::unique_ptr<detail::StepChain> NewChain();
+    // Makes an ended chain a spare one: its steps go, and handles to it refer to nothing.
+    void Recycle(std::unique_ptr<detail::StepChain> chain);
     bool Advance(detail::StepChain& chain);
     bool StillWaiting(const detail::StepChain& chain, std::int64_t frame) const;
     void CancelOwned(const std::weak_ptr<const void>& owner);
@@ -166,7 +175,13 @@ class Scheduler {
     std::uint64_t awakeVersion_ = 0;
     // Frame time passed, stepped or at once, as the cosmetic behaviours are given it.
     double looksClock_ = 0.0;
-    std::vector<std::shared_ptr<detail::StepChain>> chains_;
+    // The running chains in launch order, and the ended ones kept to be filled again (a chain's
+    // storage and its longer step list are reused instead of made anew for each of the many
+    // short chains).
+    std::vector<std::unique_ptr<detail::StepChain>> chains_;
+    std::vector<std::unique_ptr<detail::StepChain>> spare_;
+    // The chains that ended in a frame's pass, until their steps are let go after it.
+    std::vector<std::unique_ptr<detail::StepChain>> ended_;
     // The earliest frame in which a running chain may go on, for frames of the two steps, and
     // the chain it comes from. A time jump asks again and again between stepped frames, while
     // the chains stand still; any chain that starts, moves on or leaves the list forgets it.

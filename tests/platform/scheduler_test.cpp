@@ -83,6 +83,34 @@ TEST_F(SchedulerTest, CancelStopsTheChainAlsoFromInsideIt) {
     EXPECT_TRUE(ran.empty());
 }
 
+// Ended chains are filled again by later ones: a handle kept from an ended chain must neither
+// see the new chain running nor cancel it, and a chain that ends at once hands back a handle to
+// nothing. Long chains reuse a longer step list, which must hold only the new chain's steps.
+TEST_F(SchedulerTest, HandlesOfEndedChainsDoNotReachTheChainsThatReuseThem) {
+    StepHandle atOnce = engine.scheduler.Steps().Then(Mark()).Start();
+    EXPECT_FALSE(atOnce.Running());
+    StepHandle old = engine.scheduler.Steps()
+                         .NextFrame()
+                         .Then(Mark())
+                         .Then(Mark())
+                         .Then(Mark())
+                         .Then(Mark())
+                         .Start();
+    backend.RunFrames(1);
+    EXPECT_FALSE(old.Running());
+    EXPECT_EQ(ran.size(), 5u);
+
+    StepHandle next = engine.scheduler.Steps().NextFrame().NextFrame().Then(Mark()).Start();
+    engine.scheduler.Steps().NextFrame().Then(Mark());
+    old.Cancel();
+    atOnce.Cancel();
+    EXPECT_TRUE(next.Running());
+    EXPECT_EQ(engine.scheduler.RunningChains(), 2u);
+    backend.RunFrames(2);
+    EXPECT_FALSE(next.Running());
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{0, 1, 1, 1, 1, 2, 3}));
+}
+
 TEST_F(SchedulerTest, ChainOfADestroyedNodeEndsWithoutRunning) {
     Node& owner = engine.Root().AddChild("Owner");
     Node& other = engine.Root().AddChild("Other");
