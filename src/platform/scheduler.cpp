@@ -59,7 +59,12 @@ struct StepChain {
     // Back to a chain with no steps, keeping the storage of the longer step list.
     void Reset() {
         EndHandles();
-        for (std::size_t i = 0; i < count && i < kInlineSteps; ++i) first[i] = Step{};
+        for (std::size_t i = 0; i < count && i < kInlineSteps; ++i) {
+            first[i].kind = Kind::action;
+            first[i].seconds = 0.0f;
+            first[i].action = nullptr;
+            first[i].condition = nullptr;
+        }
         more.clear();
         count = 0;
         index = 0;
