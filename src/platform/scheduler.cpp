@@ -339,11 +339,8 @@ void Scheduler::RunSteps() {
     if (kept == chains_.size()) return;
     chains_.resize(kept);
     chainsDue_.known = false;  // it may point at a chain that is gone
-    std::vector<std::unique_ptr<StepChain>> ended;
-    ended.swap(ended_);
-    for (auto& chain : ended) Recycle(std::move(chain));
-    ended.clear();
-    if (ended_.empty()) ended_.swap(ended);  // keeps the list's storage for the next frame
+    for (auto& chain : ended_) Recycle(std::move(chain));
+    ended_.clear();
 }
 
 void Scheduler::Add(Behaviour* behaviour) {
