@@ -205,7 +205,7 @@ void ArtefactsManager::StartLoki(MonsterLocation& monster) {
                 end = icon->WorldPosition();
             }
         }
-        lokisSpell.Go(start, end);
+        StartLokisSpark(start, end);
     }
     ArtefactSound();
     DelayedText(monster, kStrengthBoostText);

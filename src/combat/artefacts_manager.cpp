@@ -88,6 +88,7 @@ bool LokisSpell::Step(float deltaTime) {
 
 ArtefactsManager::ArtefactsManager(Engine& engine, Node* node) : Behaviour(engine, node) {
     instance = this;
+    enabled = false;  // nothing runs yet
     for (std::size_t i = 0; i < artefactSlots.size(); ++i) {
         artefactSlots[i].index = static_cast<int>(i) + 1;
     }
@@ -102,11 +103,13 @@ void ArtefactsManager::Update(float deltaTime) {
         SetAddedStrengthToPlayer(Player::instance->strength);
     }
     if (boltOn_) PlayBolts();
+    SleepWhenIdle();
 }
 
 void ArtefactsManager::SwitchOn() {
     boltOn_ = true;
     count = boltFrames;
+    enabled = true;
 }
 
 void ArtefactsManager::PlayBolts() {

@@ -55,6 +55,7 @@ class ArtefactsManager final : public Behaviour {
     }
     void SkipFrames(std::int64_t frames, float) override {
         for (std::int64_t i = 0; i < frames && boltOn_; ++i) PlayBolts();
+        SleepWhenIdle();
     }
 
     // The authored artefacts (element k - 1 has index k), refreshed from their level bytes.
@@ -138,6 +139,15 @@ class ArtefactsManager final : public Behaviour {
     void StartLoki(MonsterLocation& monster);
     void DelayedText(const MonsterLocation& monster, const char* text);
     void PlayBolts();
+    // Between bolts and sparks a frame has nothing to do: the manager sleeps (enabled off) so
+    // that the frames and the time jump pass it by, and wakes when one starts.
+    void SleepWhenIdle() {
+        if (!boltOn_ && !lokisSpell.flying) enabled = false;
+    }
+    void StartLokisSpark(Vec3 start, Vec3 end) {
+        lokisSpell.Go(start, end);
+        enabled = true;
+    }
     // FireArtefactsWithPower for a power of `equipped`; any other would find nothing to fire
     // and draw nothing.
     void FireIfEquipped(std::uint32_t equipped, ArtefactPower power, MonsterLocation* monster) {
