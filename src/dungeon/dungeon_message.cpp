@@ -34,8 +34,22 @@ void SetActive(const NodeRef& ref, bool on) {
 
 DungeonScaleEffect::DungeonScaleEffect(Engine& engine, Node* node) : Behaviour(engine, node) {
     rt = node;
+    // Added after this one, so that in a frame with looks it shows what this one's Update left.
+    auto show = [this](float) { ShowLooks(); };
+    if (node != nullptr) {
+        looks_ = &node->AddBehaviour<UpdateHook>(engine, show, UpdateHook::Kind::looks);
+    } else {
+        ownedLooks_ = std::make_unique<UpdateHook>(engine, nullptr, show, UpdateHook::Kind::looks);
+        looks_ = ownedLooks_.get();
+    }
     // Switched on only while a move runs, so that the frames between messages cost nothing.
-    enabled = false;
+    SetRunning(false);
+}
+
+void DungeonScaleEffect::SetRunning(bool on) {
+    running_ = on;
+    enabled = on;
+    looks_->enabled = on;
 }
 
 void DungeonScaleEffect::Init() {
@@ -59,6 +73,8 @@ void DungeonScaleEffect::SetPartsActive(bool on) {
 }
 
 void DungeonScaleEffect::Go(bool _showing, std::function<void()> _callback) {
+    // A move cut short leaves the line where its last frame put it.
+    ShowLooks();
     Showing = _showing;
     callback = std::move(_callback);
     startPos = _showing ? StartPos : ShownPos;
@@ -68,8 +84,8 @@ void DungeonScaleEffect::Go(bool _showing, std::function<void()> _callback) {
     AmplitudeY = endPos.y - startPos.y;
     t = 0.0f;
     if (_showing) SetPartsActive(true);
-    running_ = true;
-    enabled = true;
+    lookPending_ = false;
+    SetRunning(true);
 }
 
 float DungeonScaleEffect::Advanced(float progress, float deltaTime) const {
@@ -97,19 +113,25 @@ void DungeonScaleEffect::SkipFrames(std::int64_t frames, float deltaTime) {
     Update(deltaTime);
 }
 
-void DungeonScaleEffect::Update(float deltaTime) {
-    if (!running_) return;
-    pos.x = startPos.x + (endPos.x - startPos.x) * std::min(1.0f, t);
-    const float alpha = startAlpha + (endAlpha - startAlpha) * t;
-    pos.y = Showing ? startPos.y + Ycurve.Evaluate(t) * AmplitudeY
-                    : endPos.y - Ycurve.Evaluate(1.0f - t) * AmplitudeY;
+void DungeonScaleEffect::ShowLooks() {
+    if (!lookPending_) return;
+    pos.x = startPos.x + (endPos.x - startPos.x) * std::min(1.0f, shownT_);
+    const float alpha = startAlpha + (endAlpha - startAlpha) * shownT_;
+    pos.y = Showing ? startPos.y + Ycurve.Evaluate(shownT_) * AmplitudeY
+                    : endPos.y - Ycurve.Evaluate(1.0f - shownT_) * AmplitudeY;
     pos.z = startPos.z;
     if (Node* n = rt.get()) n->localPosition = pos;
     Apply(alpha);
+}
+
+void DungeonScaleEffect::Update(float deltaTime) {
+    if (!running_) return;
+    shownT_ = t;
+    lookPending_ = true;
     t = Advanced(t, deltaTime);
     if (t < 1.0f) return;
-    running_ = false;
-    enabled = false;
+    lookPending_ = false;
+    SetRunning(false);
     if (Node* n = rt.get()) n->localPosition = endPos;
     if (Showing) {
         Apply(1.0f);

@@ -3,6 +3,7 @@
 // paying gold once it is fully in. DungeonScaleEffect is the line's slide-and-fade motion.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -18,6 +19,8 @@ class DungeonScaleEffect : public Behaviour {
     // Remembers the starting colours, makes the three parts transparent and hides them.
     void Init();
     void Go(bool _showing, std::function<void()> _callback);
+    // Moves the line on and ends it; where the line stands and how faded it is follow in the
+    // frames that update the looks (a cosmetic companion), since nothing of the rules reads them.
     void Update(float deltaTime) override;
     // For the time jump: the frame the move ends in (with its callback) is due; the frames
     // before it only move and fade the line, which takes no taps.
@@ -43,8 +46,17 @@ class DungeonScaleEffect : public Behaviour {
     void Apply(float alpha);
     void SetPartsActive(bool on);
     float Advanced(float progress, float deltaTime) const;
+    // The line as the last Update left it: placed and faded at `shownT_`, the progress the
+    // frame started with.
+    void ShowLooks();
+    void SetRunning(bool on);
     float bgrAlpha_ = 1.0f, textAlpha_ = 1.0f, outlineAlpha_ = 1.0f;
     bool running_ = false;
+    float shownT_ = 0.0f;
+    // An Update ran since the move started: there is a place to show.
+    bool lookPending_ = false;
+    Behaviour* looks_ = nullptr;
+    std::unique_ptr<Behaviour> ownedLooks_;  // only without a node to hold it
 };
 
 class DungeonMessage {
