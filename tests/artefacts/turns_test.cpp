@@ -154,5 +154,19 @@ TEST_F(TurnsTest, AreaKillDuringAnExchangeKeepsTheFightGuard) {
     EXPECT_LT(fought.monsterHP, 500);
 }
 
+// The manager sleeps between effects: each start must wake it, or the bolts would never end.
+TEST_F(TurnsTest, BoltsWakeTheManagerAndItSleepsWhenTheyEnd) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        manager->SwitchOn();
+        EXPECT_TRUE(manager->enabled);
+        Run((ArtefactsManager::boltFrames - 2) / 60.0f);
+        EXPECT_TRUE(manager->SwitchedOn());
+        Run(4 / 60.0f);
+        EXPECT_FALSE(manager->SwitchedOn());
+        EXPECT_FALSE(manager->enabled);
+    }
+}
+
 }  // namespace
 }  // namespace ashgrove::testing
