@@ -53,7 +53,10 @@ void RecordingAudioChannel::Log(AudioCall::Kind kind, const AudioClipRef& clip,
         AudioCall{kind, name_, clip ? clip->name : std::string(), volumeScale, pitch_, volume_});
 }
 
-void RecordingAudioChannel::StartVoice(const AudioClip& clip, bool main) {
+// Inlined into each play call: a tap of a tile plays one or two sounds, and the call would cost
+// as much as the bookkeeping.
+[[gnu::always_inline]] inline void RecordingAudioChannel::StartVoice(const AudioClip& clip,
+                                                                     bool main) {
     const float duration = clip.Duration();
     // A clip without samples never sounds, so it must not keep the channel busy.
     if (!(duration > 0.0f)) return;
@@ -81,6 +84,14 @@ void RecordingAudioChannel::Stop() {
 void RecordingAudioChannel::SetPitch(float pitch) {
     if (std::isfinite(pitch)) pitch_ = pitch;
     Record(AudioCall::Kind::setPitch, nullptr, 1.0f);
+}
+
+void RecordingAudioChannel::PlayOneShotAtPitch(float pitch, const AudioClipRef& clip,
+                                               float volumeScale) {
+    if (std::isfinite(pitch)) pitch_ = pitch;
+    Record(AudioCall::Kind::setPitch, nullptr, 1.0f);
+    Record(AudioCall::Kind::playOneShot, clip, volumeScale);
+    if (clip) StartVoice(*clip, false);
 }
 
 void RecordingAudioChannel::SetVolume(float volume) {

@@ -46,6 +46,13 @@ public:
     // Playback speed (1 = as recorded); a value that is not finite is ignored.
     virtual void SetPitch(float pitch) = 0;
     virtual float Pitch() const = 0;
+    // SetPitch, then PlayOneShot: what every pitched effect does, in one call so that a device
+    // can do it in one step.
+    virtual void PlayOneShotAtPitch(float pitch, const AudioClipRef& clip,
+                                    float volumeScale = 1.0f) {
+        SetPitch(pitch);
+        PlayOneShot(clip, volumeScale);
+    }
     // Clamped to [0, 1]; a value that is not finite is ignored.
     virtual void SetVolume(float volume) = 0;
     virtual float Volume() const = 0;
@@ -97,6 +104,8 @@ public:
     bool IsPlaying() const override { return voiceCount_ > 0; }
     void SetPitch(float pitch) override;
     float Pitch() const override { return pitch_; }
+    void PlayOneShotAtPitch(float pitch, const AudioClipRef& clip,
+                            float volumeScale = 1.0f) override;
     void SetVolume(float volume) override;
     float Volume() const override { return volume_; }
 

@@ -98,8 +98,7 @@ void SoundManager::PlayEffect(const AudioClipRef& clip, float volumeScale) {
 void SoundManager::PlayPitched(AudioChannel* channel, const AudioClipRef& clip, float low,
                                float high, float volumeScale) {
     if (!SoundsOn() || !channel) return;
-    channel->SetPitch(Random::Cosmetic().Range(low, high));
-    channel->PlayOneShot(clip, volumeScale);
+    channel->PlayOneShotAtPitch(Random::Cosmetic().Range(low, high), clip, volumeScale);
 }
 
 void SoundManager::ShowIcon(const SpriteSetter& icon, bool on, const std::string& onImage,
@@ -184,8 +183,7 @@ void SoundManager::PlaySoundBlock() {
 void SoundManager::PlaySoundArtefactFired() {
     AudioChannel* channel = EffectChannel();
     if (!SoundsOn() || !channel) return;
-    channel->SetPitch(1.0f);
-    channel->PlayOneShot(soundArtefactFired, 0.65f);
+    channel->PlayOneShotAtPitch(1.0f, soundArtefactFired, 0.65f);
 }
 
 void SoundManager::PlayOtherSound(const AudioClipRef& sound) {
