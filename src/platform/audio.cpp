@@ -47,8 +47,7 @@ RecordingAudioChannel::RecordingAudioChannel(RecordingAudioDevice& device, std::
       name_(std::move(name)),
       log_(device.keepCalls_ ? &device.calls_ : nullptr) {}
 
-void RecordingAudioChannel::Log(AudioCall::Kind kind, const AudioClipRef& clip,
-                                float volumeScale) {
+void RecordingAudioChannel::Log(AudioCall::Kind kind, const AudioClip* clip, float volumeScale) {
     log_->push_back(
         AudioCall{kind, name_, clip ? clip->name : std::string(), volumeScale, pitch_, volume_});
 }
@@ -60,17 +59,22 @@ void RecordingAudioChannel::Log(AudioCall::Kind kind, const AudioClipRef& clip,
     const float duration = clip.Duration();
     // A clip without samples never sounds, so it must not keep the channel busy.
     if (!(duration > 0.0f)) return;
-    device_.voices_.push_back(RecordingAudioDevice::Voice{this, duration, main});
+    RecordingAudioDevice& device = device_;
+    // Full slots take the out-of-line path, so that the common one needs no stack frame.
+    if (device.sounding_ == device.voices_.size()) {
+        return device.AddVoiceGrowing(*this, duration, main);
+    }
+    device.voices_[device.sounding_++] = RecordingAudioDevice::Voice{this, duration, main};
     ++voiceCount_;
 }
 
 void RecordingAudioChannel::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
-    Record(AudioCall::Kind::playOneShot, clip, volumeScale);
+    Record(AudioCall::Kind::playOneShot, clip.get(), volumeScale);
     if (clip) StartVoice(*clip, false);
 }
 
 void RecordingAudioChannel::Play(const AudioClipRef& clip) {
-    Record(AudioCall::Kind::play, clip, 1.0f);
+    Record(AudioCall::Kind::play, clip.get(), 1.0f);
     device_.DropVoices(*this, true);
     clip_ = clip;
     if (clip) StartVoice(*clip, true);
@@ -90,7 +94,7 @@ void RecordingAudioChannel::PlayOneShotAtPitch(float pitch, const AudioClipRef& 
                                                float volumeScale) {
     if (std::isfinite(pitch)) pitch_ = pitch;
     Record(AudioCall::Kind::setPitch, nullptr, 1.0f);
-    Record(AudioCall::Kind::playOneShot, clip, volumeScale);
+    Record(AudioCall::Kind::playOneShot, clip.get(), volumeScale);
     if (clip) StartVoice(*clip, false);
 }
 
@@ -111,19 +115,28 @@ RecordingAudioChannel* RecordingAudioDevice::Find(std::string_view name) const {
     return nullptr;
 }
 
+[[gnu::noinline]] void RecordingAudioDevice::AddVoiceGrowing(RecordingAudioChannel& channel,
+                                                             float duration, bool main) {
+    voices_.resize(std::max<std::size_t>(8, voices_.size() * 2));
+    voices_[sounding_++] = Voice{&channel, duration, main};
+    ++channel.voiceCount_;
+}
+
 void RecordingAudioDevice::DropVoices(RecordingAudioChannel& channel, bool mainOnly) {
     if (channel.voiceCount_ == 0) return;
-    std::erase_if(voices_, [&](const Voice& v) {
+    const auto end = voices_.begin() + static_cast<std::ptrdiff_t>(sounding_);
+    const auto kept = std::remove_if(voices_.begin(), end, [&](const Voice& v) {
         if (v.channel != &channel || (mainOnly && !v.main)) return false;
         --channel.voiceCount_;
         return true;
     });
+    sounding_ = static_cast<std::size_t>(kept - voices_.begin());
 }
 
 void RecordingAudioDevice::Advance(float seconds) {
-    if (voices_.empty() || !(seconds > 0.0f)) return;
+    if (sounding_ == 0 || !(seconds > 0.0f)) return;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
+    for (std::size_t i = 0; i < sounding_; ++i) {
         Voice& v = voices_[i];
         // A negative pitch plays backwards at the same speed; pitch 0 holds the sound.
         v.remaining -= seconds * std::fabs(v.channel->pitch_);
@@ -134,7 +147,7 @@ void RecordingAudioDevice::Advance(float seconds) {
         if (kept != i) voices_[kept] = v;
         ++kept;
     }
-    voices_.resize(kept);
+    sounding_ = kept;
 }
 
 std::vector<AudioCall> RecordingAudioDevice::Calls(AudioCall::Kind kind) const {

@@ -116,10 +116,12 @@ public:
 
 private:
     friend class RecordingAudioDevice;
-    void Record(AudioCall::Kind kind, const AudioClipRef& clip, float volumeScale) {
+    // A raw pointer: a null shared pointer built for every pitch or volume call would cost more
+    // than the call when no log is kept.
+    void Record(AudioCall::Kind kind, const AudioClip* clip, float volumeScale) {
         if (log_) Log(kind, clip, volumeScale);
     }
-    void Log(AudioCall::Kind kind, const AudioClipRef& clip, float volumeScale);
+    void Log(AudioCall::Kind kind, const AudioClip* clip, float volumeScale);
     void StartVoice(const AudioClip& clip, bool main);
 
     RecordingAudioDevice& device_;
@@ -151,7 +153,7 @@ public:
     std::vector<AudioCall> Calls(AudioCall::Kind kind) const;
     void ClearCalls() { calls_.clear(); }
     // Voices of all channels that still sound.
-    std::size_t SoundingVoices() const { return voices_.size(); }
+    std::size_t SoundingVoices() const { return sounding_; }
 
 private:
     friend class RecordingAudioChannel;
@@ -161,13 +163,17 @@ private:
         float remaining = 0.0f;  // seconds of the clip left at pitch 1
         bool main = false;
     };
+    // Starts a voice when every slot is taken: doubles the slots first.
+    void AddVoiceGrowing(RecordingAudioChannel& channel, float duration, bool main);
     // Drops the channel's voices, or only its main clip's.
     void DropVoices(RecordingAudioChannel& channel, bool mainOnly);
 
     std::vector<std::unique_ptr<RecordingAudioChannel>> channels_;
     // Every voice still sounding, of all channels in one list: a frame walks only these (a
-    // track or two) instead of every channel.
+    // track or two) instead of every channel. The first sounding_ slots are in use; the rest
+    // are kept so that starting a voice never allocates once the list has grown.
     std::vector<Voice> voices_;
+    std::size_t sounding_ = 0;
     std::vector<AudioCall> calls_;
     bool keepCalls_;
 };
