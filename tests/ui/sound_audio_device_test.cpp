@@ -75,6 +75,64 @@ TEST(RecordingAudioDevice, ChannelsKeepTheirOwnVoicesInTheSharedList) {
     EXPECT_FALSE(music.IsPlaying());
 }
 
+// More voices than the device has slots, then fewer: the slots grow and are reused, and each
+// channel still counts only its own voices.
+TEST(RecordingAudioDevice, VoiceSlotsGrowAndAreReused) {
+    RecordingAudioDevice device;
+    RecordingAudioChannel& a = device.CreateChannel("a");
+    RecordingAudioChannel& b = device.CreateChannel("b");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 10; ++i) {
+            a.PlayOneShot(MakeClip("a", 0.1f * static_cast<float>(i)));
+            b.PlayOneShot(MakeClip("b", 0.1f * static_cast<float>(i)));
+        }
+        EXPECT_EQ(device.SoundingVoices(), 20u);
+        b.Stop();
+        EXPECT_EQ(a.VoiceCount(), 10u);
+        EXPECT_EQ(device.SoundingVoices(), 10u);
+        device.Advance(0.55f);
+        EXPECT_EQ(a.VoiceCount(), 5u);
+        EXPECT_EQ(b.VoiceCount(), 0u);
+        device.Advance(1.0f);
+        EXPECT_FALSE(a.IsPlaying());
+        EXPECT_EQ(device.SoundingVoices(), 0u);
+    }
+}
+
+// A pitched one-shot in one call must sound and be logged exactly as the two calls it stands for.
+TEST(RecordingAudioDevice, OneShotAtPitchActsAsSetPitchThenPlayOneShot) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float pitch;
+        AudioClipRef clip;
+    } cases[] = {{1.5f, MakeClip("x", 1.0f)}, {nan, MakeClip("x", 1.0f)}, {0.8f, nullptr}};
+    for (const auto& c : cases) {
+        RecordingAudioDevice split;
+        RecordingAudioDevice fused;
+        RecordingAudioChannel& s = split.CreateChannel("fx");
+        RecordingAudioChannel& f = fused.CreateChannel("fx");
+        s.SetPitch(c.pitch);
+        s.PlayOneShot(c.clip, 1.35f);
+        f.PlayOneShotAtPitch(c.pitch, c.clip, 1.35f);
+        ASSERT_EQ(split.Calls().size(), 2u);
+        ASSERT_EQ(fused.Calls().size(), split.Calls().size());
+        for (std::size_t i = 0; i < split.Calls().size(); ++i) {
+            const AudioCall& want = split.Calls()[i];
+            const AudioCall& got = fused.Calls()[i];
+            EXPECT_EQ(got.kind, want.kind);
+            EXPECT_EQ(got.clip, want.clip);
+            EXPECT_EQ(got.volumeScale, want.volumeScale);
+            EXPECT_EQ(got.pitch, want.pitch);
+        }
+        EXPECT_EQ(f.Pitch(), s.Pitch());
+        for (int step = 0; step < 4; ++step) {
+            EXPECT_EQ(f.IsPlaying(), s.IsPlaying()) << "step " << step;
+            split.Advance(0.3f);
+            fused.Advance(0.3f);
+        }
+    }
+}
+
 TEST(RecordingAudioDevice, EmptyAndMissingClipsNeverSound) {
     RecordingAudioDevice device;
     RecordingAudioChannel& channel = device.CreateChannel("fx");
