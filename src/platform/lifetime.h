@@ -84,6 +84,13 @@ class Lifetime {
         }
     }
 
+    // Ends this use of the object and begins another, for an object that is filled again
+    // (a reused step chain): references from the old use read null.
+    void Restart() {
+        End();
+        ended_ = false;
+    }
+
     // The token weak references hold, made on first use; none once ended. `owner` is the
     // object this lifetime is of, the same at every call.
     const detail::LifeToken* Token(const void* owner) const {

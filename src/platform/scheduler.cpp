@@ -43,22 +43,12 @@ struct StepChain {
     bool cancelled = false;
     bool done = false;
     // What the handles to the chain share while it is in use, made by the first Start().
-    LifeToken* token = nullptr;
+    Lifetime life;
 
-    ~StepChain() { EndHandles(); }
-    void EndHandles() {
-        if (!token) return;
-        token->object = nullptr;
-        LifeHandle::Release(token);
-        token = nullptr;
-    }
-    LifeHandle Handle() {
-        if (!token) token = new LifeToken{1, this};
-        return LifeHandle(token);
-    }
+    LifeHandle Handle() { return LifeHandle(life.Token(this)); }
     // Back to a chain with no steps, keeping the storage of the longer step list.
     void Reset() {
-        EndHandles();
+        life.Restart();
         for (std::size_t i = 0; i < count && i < kInlineSteps; ++i) {
             first[i].kind = Kind::action;
             first[i].seconds = 0.0f;
