@@ -56,7 +56,8 @@ bool GameOverShown() {
 
 // The chest window's parts, while a chest is being opened.
 constexpr const char* kChest = "GameScene/ChestWindow/Chest";
-constexpr const char* kChestInScene = "ChestWindow/Chest";
+// The same node's path under the scene.
+constexpr const char* kChestInScene = kChest + sizeof("GameScene/") - 1;
 constexpr const char* kChestBonusNo = "GameScene/ChestWindow/Bonus/NoThanks";
 
 Node* LookUp(Engine& engine, NodeRef& cached, const char* path) {
