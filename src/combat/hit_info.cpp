@@ -29,7 +29,15 @@ void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _l
     }
     if (Node* t = hitFadeMoveText.get()) {
         Text& text = t->AddText();
-        text.text = _text.empty() ? Helpers::NumberToString(-_amount) : _text;
+        if (_text.empty()) {
+            // Most hits show a number: its digits go straight into the text.
+            char buffer[Helpers::kNumberTextSize];
+            char* end = buffer + sizeof(buffer);
+            const char* from = Helpers::WriteNumber(-_amount, end);
+            text.text.assign(from, static_cast<std::size_t>(end - from));
+        } else {
+            text.text = _text;
+        }
         text.color = _color;
         text.fontSize = _largeFont ? largeFontSize : smallFontSize;
     }

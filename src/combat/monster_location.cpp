@@ -46,8 +46,15 @@ Text& TextOf(Node& node) {
     return text != nullptr ? *text : node.AddText();
 }
 
-void SetText(const NodeRef& ref, const std::string& value) {
-    if (Node* n = ref.get()) TextOf(*n).text = value;
+// The stats are rewritten with every blow: the digits go straight into the text, without a
+// string of their own on the way.
+void SetNumber(const NodeRef& ref, int value) {
+    Node* n = ref.get();
+    if (n == nullptr) return;
+    char buffer[Helpers::kNumberTextSize];
+    char* end = buffer + sizeof(buffer);
+    const char* from = Helpers::WriteNumber(value, end);
+    TextOf(*n).text.assign(from, static_cast<std::size_t>(end - from));
 }
 
 Vec3 TilePosition(const Location* location) {
@@ -242,8 +249,8 @@ void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
             stats->SetActive(true);
         }
     }
-    SetText(monsterStrengthText, Helpers::NumberToString(monsterStrength));
-    SetText(monsterHPText, Helpers::NumberToString(monsterHP));
+    SetNumber(monsterStrengthText, monsterStrength);
+    SetNumber(monsterHPText, monsterHP);
     if (Node* anim = monsterStatsAnim.get()) {
         anim->localScale = {1.0f, 1.0f, 1.0f};
         if (Animator* a = anim->animator(); a != nullptr && !a->States().empty()) {
