@@ -183,10 +183,14 @@ void Location::ShowMarker(bool floating) {
 
 void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
     AreaManager* area = AreaManager::instance;
-    // Taps stay off from here until a content below switches them on again.
-    SetEventTrigger(false, 0.0f);
+    // Taps stay off from here until a content below switches them on again. The handler goes
+    // off at once; the tap target only where the tile ends up without taps or where a content
+    // may look at it, since most contents switch it straight back on (each switch recounts the
+    // tap parts of every node above the tile).
+    eventTrigger = false;
     if (state == State::enabled) {
         if (contains == Contains::first) {
+            SetTapTarget(false);
             state = State::shown;
             ShowLocationSprite();
             return;
@@ -197,9 +201,11 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
     switch (contains) {
         case Contains::nothing:
         case Contains::first:
+            SetTapTarget(false);
             ShowLocationSprite();
             break;
         case Contains::stairsOrChest:
+            SetTapTarget(false);
             if (area != nullptr && area->FinalChestFloor() && locTreasureMarker != nullptr) {
                 ShowMarker(treasure != nullptr && treasure->floatAnimation);
             }
@@ -229,12 +235,14 @@ void Location::ShowLocation(float _eventTriggerDelay, bool _showEffect2) {
             SetEventTrigger(true, _eventTriggerDelay);
             break;
         case Contains::specialEncounter:
+            SetTapTarget(false);
             if (specialEncounter != nullptr)
                 monsterLocation.ShowSpecialEncounter(*specialEncounter);
             ShowLocationSprite();
             SetEventTrigger(true, 0.5f);
             break;
         case Contains::spell:
+            SetTapTarget(false);
             ShowLocationSprite();
             if (locTreasureMarker == nullptr) return;
             if (spell != nullptr && spell->spellPower == ArtefactPower::malus01_poisonCloud) {
