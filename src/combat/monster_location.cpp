@@ -435,7 +435,9 @@ void MonsterLocation::ShowBones() {
     if (fgr == nullptr || bones == nullptr || bones->empty()) return;
     // Which picture the remains get only changes the look.
     const int pick = Random::Cosmetic().Range(0, static_cast<int>(bones->size()));
-    fgr->AddImage().sprite = (*bones)[static_cast<std::size_t>(pick)];
+    // The remains node has its picture from the grid's construction on.
+    Image* image = fgr->image();
+    (image != nullptr ? *image : fgr->AddImage()).sprite = (*bones)[static_cast<std::size_t>(pick)];
     fgr->SetActive(true);
 }
 
