@@ -20,6 +20,7 @@
 #include "dungeon/area_picks.h"
 #include "dungeon/dungeon_message.h"
 #include "dungeon/location.h"
+#include "dungeon/parent_frames.h"
 #include "dungeon/spell.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -68,6 +69,16 @@ void MoveToTile(const NodeRef& figure, const Location* location, float drop) {
         const Vec3 at = TilePosition(location);
         n->SetWorldPosition({at.x, at.y - drop, at.z});
     }
+}
+
+// The same within a floor's roll, whose frames know the parents of the tile and the figure.
+void MoveToTile(const NodeRef& figure, const Location* location, float drop,
+                ParentFrames& frames) {
+    Node* n = figure.get();
+    if (n == nullptr) return;
+    const Node* tile = location != nullptr ? location->rt.get() : nullptr;
+    const Vec3 at = tile != nullptr ? frames.WorldPositionOf(*tile) : Vec3{};
+    frames.SetWorldPosition(*n, {at.x, at.y - drop, at.z});
 }
 
 const Treasure* GoldManyTreasure() {
@@ -121,7 +132,7 @@ void MonsterLocation::SetPoisoned(bool value) {
 }
 
 void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _boss,
-                                  const MonsterPicks* _picks) {
+                                  const MonsterPicks* _picks, ParentFrames* _frames) {
     location = &_location;
     holdsKey = false;
     boss = _boss;
@@ -134,7 +145,11 @@ void MonsterLocation::InitForGame(Location& _location, bool /*_dungeon*/, bool _
             : AreaPicks::FindMonsterTemplate(pool->monsterTemplates, Globals::ActualTileSet, true);
     if (tmpl == nullptr) return;
     monster = &pool->GetMonsterInstance(*tmpl);
-    MoveToTile(monster->figure, location, kFigureDropY);
+    if (_frames != nullptr) {
+        MoveToTile(monster->figure, location, kFigureDropY, *_frames);
+    } else {
+        MoveToTile(monster->figure, location, kFigureDropY);
+    }
     monster->assigned = true;
     monsterStrength = Calculations::EnemyStrength(*monster, location->row, location->column, boss);
     monsterHP = Calculations::EnemyHP(*monster, location->row, location->column, boss);

@@ -14,6 +14,7 @@ class Engine;
 class Location;
 struct MonsterInstance;
 class MonsterPicks;
+class ParentFrames;
 struct SpecialEncounter;
 
 // Runs when a blow, a hit step or a spell's damage has finished; chains the steps of a fight.
@@ -56,9 +57,9 @@ class MonsterLocation {
 
     // Places a new monster: the pick (from the floor roll's `_picks` when given), then
     // strength, HP and initiative, each drawing in turn. `_dungeon` (a dungeon floor) does not
-    // enter the values.
+    // enter the values. The roll's `_frames`, when given, place the figure over the tile.
     void InitForGame(Location& _location, bool _dungeon, bool _boss,
-                     const MonsterPicks* _picks = nullptr);
+                     const MonsterPicks* _picks = nullptr, ParentFrames* _frames = nullptr);
     // The tile was uncovered: figure shown (mirrored off column 0), neighbours locked.
     void ShowMonster();
     // The seeing eye: the figure of a monster on a still covered tile.

@@ -13,6 +13,7 @@
 #include "dungeon/area_picks.h"
 #include "dungeon/in_game_menu.h"
 #include "dungeon/location_info.h"
+#include "dungeon/parent_frames.h"
 #include "dungeon/treasure_markers.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -192,8 +193,10 @@ void AreaManager::PlayDungeon() {
                                  true);
     // Every tile draws a floor and a covered picture: the lists are weighed once per floor.
     const FloorPictures pictures(*area, TileSetOf(Globals::actualDungeon));
+    // The markers are placed over their tiles with the parents' places worked out once.
+    ParentFrames frames;
     for (auto& line : hexaTiles) {
-        for (auto& tile : line) tile->Generate(*area, pictures, true);
+        for (auto& tile : line) tile->Generate(*area, pictures, true, &frames);
     }
     EvaluateSelectedLocation(*entryLocation_);
     EvaluateSelectedLocation(*entryLocation_);
@@ -218,9 +221,10 @@ void AreaManager::PlaceEntryAndStairs() {
     stairsOrChestLocation->contains = Location::Contains::stairsOrChest;
 }
 
-void AreaManager::MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks) {
+void AreaManager::MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks,
+                              ParentFrames& frames) {
     tile.contains = Location::Contains::monster;
-    tile.monsterLocation.InitForGame(tile, _dungeon, false, picks);
+    tile.monsterLocation.InitForGame(tile, _dungeon, false, picks, &frames);
     ++monstersInDungeon;
 }
 
@@ -239,6 +243,9 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
         picks.emplace(MonstersManager::instance->monsterTemplates, Globals::ActualTileSet);
     }
     const MonsterPicks* monsterPicks = picks ? &*picks : nullptr;
+    // Nothing above the tiles and figures moves during the roll: their parents' places are
+    // worked out once for all the monsters.
+    ParentFrames frames;
     int encounterCounter = 0;
     const int total = N + M + T + E + S;
     for (int r = startRow; r < endRow; ++r) {
@@ -254,7 +261,7 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
             if (b > N + M + E + S) {
                 tile->contains = Location::Contains::treasure;
             } else if (b > N + E + S) {
-                MakeMonster(*tile, _dungeon, monsterPicks);
+                MakeMonster(*tile, _dungeon, monsterPicks, frames);
             } else if (b > N + E) {
                 tile->contains = Location::Contains::spell;
             } else if (b > N) {
@@ -270,12 +277,12 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
             }
         }
     }
-    ForceMonster(startRow, endRow, _dungeon, monsterPicks);
+    ForceMonster(startRow, endRow, _dungeon, monsterPicks, frames);
     ChooseKeyHolder(startRow, endRow);
 }
 
 void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon,
-                               const MonsterPicks* picks) {
+                               const MonsterPicks* picks, ParentFrames& frames) {
     if (endRow <= startRow || tileColumns <= 0) return;
     auto& rng = Random::Rules();
     int n = 99;
@@ -292,7 +299,7 @@ void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon,
                                 tile->contains == Location::Contains::stairsOrChest);
         if (tile != nullptr && tile->type == Location::Type::active && !keyTile &&
             (n < 0 || tile->contains == Location::Contains::nothing)) {
-            MakeMonster(*tile, _dungeon, picks);
+            MakeMonster(*tile, _dungeon, picks, frames);
         }
         --n;
     }

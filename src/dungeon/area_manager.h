@@ -20,6 +20,7 @@ class Engine;
 class Fader;
 class MonsterLocation;
 class MonsterPicks;
+class ParentFrames;
 struct Area;
 struct Artefact;
 struct Monster;
@@ -167,8 +168,10 @@ class AreaManager {
 
   private:
     void PlaceEntryAndStairs();
-    void MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks);
-    void ForceMonster(int startRow, int endRow, bool _dungeon, const MonsterPicks* picks);
+    void MakeMonster(Location& tile, bool _dungeon, const MonsterPicks* picks,
+                     ParentFrames& frames);
+    void ForceMonster(int startRow, int endRow, bool _dungeon, const MonsterPicks* picks,
+                      ParentFrames& frames);
     void ChooseKeyHolder(int startRow, int endRow);
     void ResetRunObjects();
     void SetKeyHolderShown(bool shown);

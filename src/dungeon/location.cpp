@@ -319,7 +319,8 @@ void Location::LocationClicked() {
     area->EvaluateSelectedLocation(*this);
 }
 
-void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon) {
+void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon,
+                        ParentFrames* _frames) {
     (void)_dungeon;
     AreaManager* manager = AreaManager::instance;
     // Only the stairs take their picture from the tile set: the other tiles never look it up.
@@ -342,7 +343,7 @@ void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool 
         case Contains::stairsOrChest:
             if (manager != nullptr && manager->FinalChestFloor()) {
                 locationSprite = floorPicture();
-                CreateTreasure(true, false, false);
+                CreateTreasure(true, false, false, _frames);
             } else {
                 const TileSet* tileSet = tileSetOf();
                 locationSprite =
@@ -350,7 +351,7 @@ void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool 
             }
             break;
         case Contains::treasure:
-            CreateTreasure(false, true, false);
+            CreateTreasure(false, true, false, _frames);
             locationSprite = floorPicture();
             break;
         case Contains::specialEncounter:
@@ -358,7 +359,7 @@ void Location::Generate(const Area& _area, const FloorPictures& _pictures, bool 
             locationSprite = floorPicture();
             break;
         case Contains::spell:
-            CreateSpell();
+            CreateSpell(_frames);
             locationSprite = floorPicture();
             break;
         default:

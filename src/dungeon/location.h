@@ -14,6 +14,7 @@ namespace ashgrove {
 class Engine;
 struct Area;
 class FloorPictures;
+class ParentFrames;
 struct LocationItems;
 struct SpecialEncounter;
 struct Spell;
@@ -101,11 +102,13 @@ class Location {
     // A null sprite keeps the current picture.
     void SetLocationSprite(const std::string* _sprite, bool _enable, bool _faded);
 
-    // Per-tile finishing after the content roll; the pictures come from the floor's lists.
-    void Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon);
+    // Per-tile finishing after the content roll; the pictures come from the floor's lists, and
+    // the roll's `_frames`, when given, place the markers.
+    void Generate(const Area& _area, const FloorPictures& _pictures, bool _dungeon,
+                  ParentFrames* _frames = nullptr);
     // False (and the tile left `nothing`) when no marker was free or nothing could be picked.
-    bool CreateTreasure(bool _chest, bool _crate, bool _boss);
-    bool CreateSpell();
+    bool CreateTreasure(bool _chest, bool _crate, bool _boss, ParentFrames* _frames = nullptr);
+    bool CreateSpell(ParentFrames* _frames = nullptr);
     bool CreateSpecialEncounter();
     void CreateKey();
 
@@ -133,6 +136,8 @@ class Location {
     void SetTapTarget(bool on);
     void ShowLocationSprite();
     void ShowMarker(bool floating);
+    // Over the tile, through the roll's frames when given.
+    void PlaceMarker(TreasureMarker& marker, ParentFrames* frames);
     void FreeMarker();
     void PlayClickSound();
 

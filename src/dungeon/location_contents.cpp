@@ -5,6 +5,7 @@
 #include "dungeon/area_manager.h"
 #include "dungeon/area_picks.h"
 #include "dungeon/location.h"
+#include "dungeon/parent_frames.h"
 #include "dungeon/treasure_markers.h"
 #include "platform/random.h"
 #include "progression/equipment.h"
@@ -57,7 +58,18 @@ Node* KeyHolder() {
 
 }  // namespace
 
-bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss) {
+void Location::PlaceMarker(TreasureMarker& marker, ParentFrames* frames) {
+    Node* n = marker.node.get();
+    const Node* tile = rt.get();
+    if (n == nullptr || tile == nullptr) return;
+    if (frames != nullptr) {
+        frames->SetWorldPosition(*n, frames->WorldPositionOf(*tile));
+    } else {
+        n->SetWorldPosition(tile->WorldPosition());
+    }
+}
+
+bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss, ParentFrames* _frames) {
     AreaManager* manager = AreaManager::instance;
     const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
     TreasureMarker* marker = TreasureMarkers::instance != nullptr
@@ -73,9 +85,7 @@ bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss) {
     if (marker != nullptr) {
         FreeMarker();
         marker->assigned = true;
-        if (Node* n = marker->node.get(); n != nullptr && rt) {
-            n->SetWorldPosition(rt->WorldPosition());
-        }
+        PlaceMarker(*marker, _frames);
         locTreasureMarker = marker;
     }
     const Treasure* choice = ChooseTreasure(*area, _chest, _crate, _boss);
@@ -92,7 +102,7 @@ bool Location::CreateTreasure(bool _chest, bool _crate, bool _boss) {
     return true;
 }
 
-bool Location::CreateSpell() {
+bool Location::CreateSpell(ParentFrames* _frames) {
     AreaManager* manager = AreaManager::instance;
     const Area* area = manager != nullptr ? manager->HeroArea() : nullptr;
     const Area::SpellsInArea* entry =
@@ -110,7 +120,7 @@ bool Location::CreateSpell() {
     spell = found;
     FreeMarker();
     marker->assigned = true;
-    if (Node* n = marker->node.get(); n != nullptr && rt) n->SetWorldPosition(rt->WorldPosition());
+    PlaceMarker(*marker, _frames);
     if (Node* icon = marker->icon.get(); icon != nullptr && icon->image() != nullptr) {
         icon->image()->sprite = found->spellSprite;
     }
@@ -150,7 +160,7 @@ void Location::CreateKey() {
     FreeMarker();
     locTreasureMarker = marker;
     marker->assigned = true;
-    if (Node* n = marker->node.get(); n != nullptr && rt) n->SetWorldPosition(rt->WorldPosition());
+    PlaceMarker(*marker, nullptr);
     marker->Show(manager != nullptr ? manager->keySprite : std::string(), true);
 }
 
