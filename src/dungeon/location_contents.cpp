@@ -171,8 +171,12 @@ void Location::PickTreasure() {
         return;
     }
     const TreasureType type = picked->treasureType;
+    // The rewards empty the tile before anything else; only the chest's pick-up may put
+    // something on it again, so the tile is emptied once more after a chest alone.
+    bool cleared = false;
     if (RewardsManager::instance != nullptr) {
         RewardsManager::instance->PickTreasure(*this, *picked);
+        cleared = type != TreasureType::chest;
     }
     if (SoundManager* sound = Sound()) {
         switch (type) {
@@ -201,11 +205,8 @@ void Location::PickTreasure() {
                 break;
         }
     }
-    if (type != TreasureType::crate) {
-        Clear(false);
-        return;
-    }
-    Clear(false);
+    if (!cleared) Clear(false);
+    if (type != TreasureType::crate) return;
     if (Random::Rules().Value() > Globals::crateIsNotEmptyProbab &&
         CreateTreasure(false, false, false)) {
         contains = Contains::treasure;
