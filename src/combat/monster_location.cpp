@@ -72,8 +72,7 @@ void MoveToTile(const NodeRef& figure, const Location* location, float drop) {
 }
 
 // The same within a floor's roll, whose frames know the parents of the tile and the figure.
-void MoveToTile(const NodeRef& figure, const Location* location, float drop,
-                ParentFrames& frames) {
+void MoveToTile(const NodeRef& figure, const Location* location, float drop, ParentFrames& frames) {
     Node* n = figure.get();
     if (n == nullptr) return;
     const Node* tile = location != nullptr ? location->rt.get() : nullptr;

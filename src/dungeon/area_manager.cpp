@@ -281,8 +281,8 @@ void AreaManager::GenerateLocationsTypeDungeon(int startRow, int endRow, int wei
     ChooseKeyHolder(startRow, endRow);
 }
 
-void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon,
-                               const MonsterPicks* picks, ParentFrames& frames) {
+void AreaManager::ForceMonster(int startRow, int endRow, bool _dungeon, const MonsterPicks* picks,
+                               ParentFrames& frames) {
     if (endRow <= startRow || tileColumns <= 0) return;
     auto& rng = Random::Rules();
     int n = 99;

@@ -1,12 +1,12 @@
 // The parents' places kept for a floor's roll: nodes are read and placed to the very bits of
 // their own walk up to the root, for more parents than are kept, and a kept parent that is
 // moved itself is worked out again.
+#include "dungeon/parent_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "dungeon/parent_frames.h"
 
 namespace ashgrove::testing {
 namespace {
