@@ -30,6 +30,12 @@ struct StepChain {
     std::size_t count = 0;
     std::size_t index = 0;
     bool waiting = false;
+    // The timed wait the chain stands in, copied from its step when the wait begins, so that
+    // the frame's pass and the time jump read it without finding the step: none (also for the
+    // other waits), frame time or real time.
+    enum class Timed : std::uint8_t { none, frame, real };
+    Timed timed = Timed::none;
+    float waitSeconds = 0.0f;
     double waitStart = 0.0;
     std::int64_t waitFrame = 0;
     // The frame the current timed wait ends in for frames of `dueStep`: the clock adds the same
@@ -59,6 +65,7 @@ struct StepChain {
         count = 0;
         index = 0;
         waiting = false;
+        timed = Timed::none;
         dueFrame = -1;
         dueExact = false;
         owned = false;
@@ -241,12 +248,10 @@ void Scheduler::Launch(std::unique_ptr<StepChain> chain) {
 // that ended meanwhile (cancelled, its owner gone) is left as it is: the clean-up after the
 // frame's steps drops it either way.
 bool Scheduler::StillWaiting(const StepChain& chain, std::int64_t frame) const {
-    if (!chain.waiting) return false;
-    const StepChain::Step& step = chain.At(chain.index);
-    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return false;
+    if (chain.timed == StepChain::Timed::none) return false;
     if (chain.waitFrame == frame) return true;
-    const double now = step.kind == Kind::waitRealtime ? clock_.RealTime() : clock_.Time();
-    return now - chain.waitStart + kWaitSlack < step.seconds;
+    const double now = chain.timed == StepChain::Timed::real ? clock_.RealTime() : clock_.Time();
+    return now - chain.waitStart + kWaitSlack < chain.waitSeconds;
 }
 
 // Runs the chain as far as it goes this frame; true once it has ended. Every move to another
@@ -273,6 +278,10 @@ bool Scheduler::Advance(StepChain& chain) {
             chain.waitFrame = clock_.FrameCount();
             chain.waitStart = realtime ? clock_.RealTime() : clock_.Time();
             bool timed = step.kind == Kind::wait || realtime;
+            if (timed) {
+                chain.timed = realtime ? StepChain::Timed::real : StepChain::Timed::frame;
+                chain.waitSeconds = step.seconds;
+            }
             bool passesAtOnce =
                 (timed && step.seconds <= 0.0f) ||
                 (step.kind == Kind::waitUntil && (!step.condition || step.condition())) ||
@@ -300,6 +309,7 @@ bool Scheduler::Advance(StepChain& chain) {
             if (!satisfied) return false;
         }
         chain.waiting = false;
+        chain.timed = StepChain::Timed::none;
         ++chain.index;
         chainsDue_.known = false;
     }
@@ -536,10 +546,8 @@ struct WaitEnd {
 std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scaled, float real,
                            std::int64_t horizon, bool& exact) {
     exact = true;
-    if (!chain.waiting || chain.index >= chain.count) return kDueAtOnce;
-    const StepChain::Step& step = chain.At(chain.index);
-    if (step.kind != Kind::wait && step.kind != Kind::waitRealtime) return kDueAtOnce;
-    const bool realtime = step.kind == Kind::waitRealtime;
+    if (chain.timed == StepChain::Timed::none) return kDueAtOnce;
+    const bool realtime = chain.timed == StepChain::Timed::real;
     const float delta = realtime ? real : scaled;
     const std::int64_t frame = clock.FrameCount();
     if (chain.dueFrame >= 0 && chain.dueStep == delta &&
@@ -550,7 +558,7 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
     const double now = realtime ? clock.RealTime() : clock.Time();
     // Time that stands still ends the wait at once or never.
     const std::int64_t search = delta > 0.0f ? std::max(kDueSearch, horizon) : 1;
-    const WaitEnd wait{now, chain.waitStart, delta, step.seconds};
+    const WaitEnd wait{now, chain.waitStart, delta, chain.waitSeconds};
     const std::int64_t k = wait.FirstFrame(search);
     if (k == search && !(delta > 0.0f)) return kDueNever;
     exact = k < search;
@@ -562,15 +570,22 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
 
 }  // namespace
 
+// A chain that ended is dropped at the next stepped frame and runs nothing, so it does not
+// count. Most never end between two stepped frames: the first walk leaves the test to the chain
+// it finds earliest (the later ones cannot change the answer), and only when that one ended does
+// a second walk pass over every ended one.
 void Scheduler::FindChainsDue(float scaled, float real, std::int64_t horizon) {
     ChainsDue& due = chainsDue_;
-    due = {true, scaled, real, kDueNever, nullptr, true};
-    for (const auto& chain : chains_) {
-        if (chain->Ended()) continue;  // dropped at the next stepped frame; nothing runs
-        bool exact = true;
-        const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, horizon, exact);
-        if (frame < due.frame) due = {true, scaled, real, frame, chain.get(), exact};
-        if (frame == kDueAtOnce) return;
+    for (const bool skipEnded : {false, true}) {
+        due = {true, scaled, real, kDueNever, nullptr, true};
+        for (const auto& chain : chains_) {
+            if (skipEnded && chain->Ended()) continue;
+            bool exact = true;
+            const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, horizon, exact);
+            if (frame < due.frame) due = {true, scaled, real, frame, chain.get(), exact};
+            if (frame == kDueAtOnce) break;
+        }
+        if (!due.chain || !due.chain->Ended()) return;
     }
 }
 
