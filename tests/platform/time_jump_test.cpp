@@ -353,5 +353,33 @@ TEST(TimeJump, RunToDueFollowsChainsThatEndStartOrWaitLong) {
     EXPECT_EQ(RunToDueThroughChainChanges(true), stepped);
 }
 
+// The earliest chains end (owner gone, cancelled) while a new chain starts, so that the jump
+// looks for the earliest due frame anew: it must pass over the ended ones to the live chain.
+std::vector<int> RunToDuePastEndedEarliestChains(bool jump) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = jump;
+    std::vector<int> ran;
+    Node& a = engine.Root().AddChild("A");
+    int endedIn = -1;
+    engine.scheduler.Steps(a).Wait(0.2f).Then([&] { endedIn = 0; });
+    StepHandle b = engine.scheduler.Steps().Wait(0.3f).Then([&] { endedIn = 0; }).Start();
+    engine.scheduler.Steps().Wait(0.5f).Then(
+        [&] { endedIn = static_cast<int>(engine.clock.FrameCount()); });
+    ran.push_back(backend.RunToDue(2));
+    engine.Root().DestroyChild(&a);
+    b.Cancel();
+    engine.scheduler.Steps().Wait(1.0f).Then([] {});
+    ran.push_back(backend.RunToDue(1000));
+    ran.push_back(endedIn);
+    return ran;
+}
+
+TEST(TimeJump, RunToDuePassesOverEndedEarliestChains) {
+    const std::vector<int> stepped = RunToDuePastEndedEarliestChains(false);
+    EXPECT_EQ(stepped, (std::vector<int>{2, 28, 30}));
+    EXPECT_EQ(RunToDuePastEndedEarliestChains(true), stepped);
+}
+
 }  // namespace
 }  // namespace ashgrove
