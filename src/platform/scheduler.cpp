@@ -430,7 +430,20 @@ std::size_t After(const List& list, std::uint64_t reached) {
 }  // namespace
 
 template <class Step>
-void Scheduler::ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks, Step&& step) {
+void Scheduler::ForEachAwake(std::vector<Awake>& list, Step&& step) {
+    std::uint64_t version = awakeVersion_;
+    for (std::size_t i = 0; i < list.size();) {
+        const Awake next = list[i++];
+        step(*next.behaviour);
+        if (version != awakeVersion_) {
+            version = awakeVersion_;
+            i = After(list, next.order);
+        }
+    }
+}
+
+template <class Step>
+void Scheduler::ForEachAwake(std::vector<Awake>& list, std::vector<Awake>& looks, Step&& step) {
     std::uint64_t reached = 0;
     std::uint64_t version = awakeVersion_;
     std::size_t i = 0;
@@ -439,13 +452,13 @@ void Scheduler::ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks
         if (version != awakeVersion_) {
             version = awakeVersion_;
             i = After(list, reached);
-            if (looks) j = After(*looks, reached);
+            j = After(looks, reached);
         }
         const bool inList = i < list.size();
-        const bool inLooks = looks && j < looks->size();
+        const bool inLooks = j < looks.size();
         if (!inList && !inLooks) return;
         const Awake next =
-            inList && (!inLooks || list[i].order < (*looks)[j].order) ? list[i++] : (*looks)[j++];
+            inList && (!inLooks || list[i].order < looks[j].order) ? list[i++] : looks[j++];
         reached = next.order;
         step(*next.behaviour);
     }
@@ -456,12 +469,12 @@ void Scheduler::RunUpdates(bool looks) {
     const float deltaTime = clock_.DeltaTime();
     looksClock_ += deltaTime;
     if (!looks) {
-        ForEachAwake(awakeRules_, nullptr, [deltaTime](Behaviour& b) {
+        ForEachAwake(awakeRules_, [deltaTime](Behaviour& b) {
             if (b.updates_) b.Update(deltaTime);
         });
         return;
     }
-    ForEachAwake(awakeRules_, &awakeLooks_, [this, deltaTime](Behaviour& b) {
+    ForEachAwake(awakeRules_, awakeLooks_, [this, deltaTime](Behaviour& b) {
         if (!b.looksOnly_) {
             if (b.updates_) b.Update(deltaTime);
             return;
@@ -472,7 +485,7 @@ void Scheduler::RunUpdates(bool looks) {
 }
 
 void Scheduler::CatchUpLooks() {
-    ForEachAwake(awakeLooks_, nullptr, [this](Behaviour& b) {
+    ForEachAwake(awakeLooks_, [this](Behaviour& b) {
         if (b.looksStamp_ >= looksClock_) return;
         const double since = looksClock_ - std::exchange(b.looksStamp_, looksClock_);
         b.Update(static_cast<float>(since));
@@ -629,7 +642,7 @@ void Scheduler::SkipFrames(std::int64_t frames, float deltaTime) {
     if (frames <= 0) return;
     if (!incoming_.empty()) AdmitIncoming();
     looksClock_ += static_cast<double>(frames) * deltaTime;
-    ForEachAwake(awakeRules_, nullptr, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
+    ForEachAwake(awakeRules_, [&](Behaviour& b) { b.SkipFrames(frames, deltaTime); });
 }
 
 }  // namespace ashgrove

@@ -154,11 +154,14 @@ class Scheduler {
         std::uint64_t order;
         Behaviour* behaviour;
     };
-    // Calls `step` for each behaviour of the list (one of the awake lists, or with `looks` both
-    // of them merged) in update order, as the lists are when reached: one that wakes later in
-    // the order during the pass is reached too, one that falls asleep is not.
+    // Calls `step` for each behaviour of the list (one of the awake lists, or both of them
+    // merged) in update order, as the lists are when reached: one that wakes later in the order
+    // during the pass is reached too, one that falls asleep is not. Most passes are over one
+    // list, which needs no merging.
     template <class Step>
-    void ForEachAwake(std::vector<Awake>& list, std::vector<Awake>* looks, Step&& step);
+    void ForEachAwake(std::vector<Awake>& list, Step&& step);
+    template <class Step>
+    void ForEachAwake(std::vector<Awake>& list, std::vector<Awake>& looks, Step&& step);
     // Puts the entry in its place in the list, or takes it out.
     static void PlaceInOrder(std::vector<Awake>& list, Awake entry, bool present);
     const FrameClock& clock_;
