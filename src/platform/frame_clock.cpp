@@ -6,9 +6,21 @@ void FrameClock::TickFrames(std::int64_t frames, float realSeconds) {
     if (frames <= 0) return;
     unscaledDeltaTime_ = RealStep(realSeconds);
     deltaTime_ = ScaledStep(realSeconds);
-    // One addition per frame, as Tick does: a product would round differently.
+    // One addition per frame, as Tick does: a product would round differently. Four frames a
+    // round, which halves the loop's own upkeep.
     double time = time_, realTime = realTime_;
-    for (std::int64_t i = 0; i < frames; ++i) {
+    std::int64_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        time += deltaTime_;
+        time += deltaTime_;
+        time += deltaTime_;
+        time += deltaTime_;
+        realTime += unscaledDeltaTime_;
+        realTime += unscaledDeltaTime_;
+        realTime += unscaledDeltaTime_;
+        realTime += unscaledDeltaTime_;
+    }
+    for (; i < frames; ++i) {
         time += deltaTime_;
         realTime += unscaledDeltaTime_;
     }

@@ -62,19 +62,29 @@ void Particles::Stop() {
 }
 
 void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
-    // The same additions as one Advance per frame, on a local copy of the time.
+    // The same additions as one Advance per frame, on a local copy of the time; four frames a
+    // round, which halves the loop's own upkeep.
     if (!playing_) return;
     float elapsed = elapsed_;
+    std::int64_t i = 0;
     if (looping) {
-        for (std::int64_t i = 0; i < frames; ++i) elapsed += deltaTime;
-    } else {
-        for (std::int64_t i = 0; i < frames; ++i) {
+        for (; i + 4 <= frames; i += 4) {
             elapsed += deltaTime;
-            if (elapsed >= duration) {
-                playing_ = false;
-                break;
-            }
+            elapsed += deltaTime;
+            elapsed += deltaTime;
+            elapsed += deltaTime;
         }
+        for (; i < frames; ++i) elapsed += deltaTime;
+    } else {
+        // Whether the frame's addition reaches the end; the later ones of its round do not run.
+        const auto ends = [&] {
+            elapsed += deltaTime;
+            return elapsed >= duration;
+        };
+        bool ended = false;
+        for (; !ended && i + 4 <= frames; i += 4) ended = ends() || ends() || ends() || ends();
+        for (; !ended && i < frames; ++i) ended = ends();
+        if (ended) playing_ = false;
     }
     elapsed_ = elapsed;
 }

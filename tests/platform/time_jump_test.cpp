@@ -254,6 +254,51 @@ TEST(TimeJump, QueuedTaskRunsInTheNextFrameEitherWay) {
     EXPECT_EQ(ranIn, 31);
 }
 
+// Frames let pass at once add the step once per frame, in several rounds of frames and the
+// frames left over: the clocks and an effect's time come out bit for bit as frame by frame, and
+// an effect stops on the frame its time reaches its length, wherever that falls in a round.
+TEST(TimeJump, ManyFramesAtOnceAddUpAsOneAtATime) {
+    struct Case {
+        float step;
+        float timeScale;
+        float duration;
+        bool looping;
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, 1.0f, 0.05f, false},  // stops in the third frame
+        {1.0f / 60.0f, 1.0f, 0.1f, false},   // in the sixth
+        {0.1f, 0.5f, 0.35f, false},          // in the seventh, at half speed
+        {1.0f / 60.0f, 1.0f, 0.05f, true},   // loops on
+    };
+    for (const Case& c : cases) {
+        for (std::int64_t frames = 0; frames <= 13; ++frames) {
+            SCOPED_TRACE(testing::Message() << "step " << c.step << ", frames " << frames
+                                            << ", looping " << c.looping);
+            FrameClock byFrame;
+            FrameClock atOnce;
+            byFrame.timeScale = atOnce.timeScale = c.timeScale;
+            byFrame.Tick(0.3f);  // a start off the step's own sums
+            atOnce.Tick(0.3f);
+            Particles one;
+            one.duration = c.duration;
+            one.looping = c.looping;
+            one.Play();
+            Particles many = one;
+            for (std::int64_t k = 0; k < frames; ++k) {
+                byFrame.Tick(c.step);
+                one.Advance(byFrame.DeltaTime());
+            }
+            atOnce.TickFrames(frames, c.step);
+            many.AdvanceFrames(frames, atOnce.DeltaTime());
+            EXPECT_EQ(atOnce.Time(), byFrame.Time());
+            EXPECT_EQ(atOnce.RealTime(), byFrame.RealTime());
+            EXPECT_EQ(atOnce.FrameCount(), byFrame.FrameCount());
+            EXPECT_EQ(many.Elapsed(), one.Elapsed());
+            EXPECT_EQ(many.IsPlaying(), one.IsPlaying());
+        }
+    }
+}
+
 TEST(TimeJump, ParticlesStopOnTheSameFrameAndOnlyOnActiveNodes) {
     auto setup = [](Engine& e, HeadlessBackend&, std::vector<Seen>& seen) {
         Node& shown = e.Root().AddChild("Shown");
