@@ -4,8 +4,7 @@ namespace ashgrove {
 
 void FrameClock::TickFrames(std::int64_t frames, float realSeconds) {
     if (frames <= 0) return;
-    unscaledDeltaTime_ = RealStep(realSeconds);
-    deltaTime_ = ScaledStep(realSeconds);
+    SetSteps(RealStep(realSeconds), ScaledStep(realSeconds));
     // One addition per frame, as Tick does: a product would round differently. Four frames a
     // round, which halves the loop's own upkeep.
     double time = time_, realTime = realTime_;

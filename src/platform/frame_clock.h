@@ -10,8 +10,7 @@ class FrameClock {
     // Starts a frame that took `realSeconds` of real time (negative counts as 0). Kept here,
     // with the steps, so that the frame loops of the backends inline them.
     void Tick(float realSeconds) {
-        unscaledDeltaTime_ = RealStep(realSeconds);
-        deltaTime_ = ScaledStep(realSeconds);
+        SetSteps(RealStep(realSeconds), ScaledStep(realSeconds));
         time_ += deltaTime_;
         realTime_ += unscaledDeltaTime_;
         ++frameCount_;
@@ -31,6 +30,12 @@ class FrameClock {
     double Time() const { return time_; }
     double RealTime() const { return realTime_; }
     std::int64_t FrameCount() const { return frameCount_; }
+    // How often a frame's steps differed from the frame's before. An answer worked out for
+    // frames of one step holds while the count stays at KeptFor's: every frame since had it.
+    std::int64_t StepChanges() const { return stepChanges_; }
+    std::int64_t KeptFor(float scaled, float real) const {
+        return deltaTime_ == scaled && unscaledDeltaTime_ == real ? stepChanges_ : -1;
+    }
 
     // Frame time = real time x scale; 0 pauses everything measured in frame time.
     float timeScale = 1.0f;
@@ -38,11 +43,18 @@ class FrameClock {
     int targetFrameRate = 60;
 
   private:
+    void SetSteps(float real, float scaled) {
+        if (real != unscaledDeltaTime_ || scaled != deltaTime_) ++stepChanges_;
+        unscaledDeltaTime_ = real;
+        deltaTime_ = scaled;
+    }
+
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;
     double realTime_ = 0.0;
     std::int64_t frameCount_ = 0;
+    std::int64_t stepChanges_ = 0;
 };
 
 }  // namespace ashgrove

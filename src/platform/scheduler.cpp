@@ -39,10 +39,12 @@ struct StepChain {
     double waitStart = 0.0;
     std::int64_t waitFrame = 0;
     // The frame the current timed wait ends in for frames of `dueStep`: the clock adds the same
-    // step each frame, so the answer holds until the step changes. When the search gave up
+    // step each frame, so the answer holds while the clock's step changes stay at
+    // `dueStepChanges` (FrameClock::KeptFor). When the search gave up
     // (`dueExact` false) it is only a frame the wait does not end before.
     std::int64_t dueFrame = -1;
     float dueStep = 0.0f;
+    std::int64_t dueStepChanges = -1;
     bool dueExact = false;
     bool owned = false;
     std::weak_ptr<const void> owner;
@@ -564,6 +566,7 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
     const float delta = realtime ? real : scaled;
     const std::int64_t frame = clock.FrameCount();
     if (chain.dueFrame >= 0 && chain.dueStep == delta &&
+        chain.dueStepChanges == clock.StepChanges() &&
         (chain.dueExact || chain.dueFrame - frame - 1 >= horizon)) {
         exact = chain.dueExact;
         return chain.dueFrame;
@@ -577,6 +580,7 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
     exact = k < search;
     chain.dueFrame = frame + k + 1;
     chain.dueStep = delta;
+    chain.dueStepChanges = clock.KeptFor(scaled, real);
     chain.dueExact = exact;
     return chain.dueFrame;
 }
@@ -590,12 +594,15 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
 void Scheduler::FindChainsDue(float scaled, float real, std::int64_t horizon) {
     ChainsDue& due = chainsDue_;
     for (const bool skipEnded : {false, true}) {
-        due = {true, scaled, real, kDueNever, nullptr, true};
+        const std::int64_t kept = clock_.KeptFor(scaled, real);
+        due = {true, scaled, real, kept, kDueNever, nullptr, true};
         for (const auto& chain : chains_) {
             if (skipEnded && chain->Ended()) continue;
             bool exact = true;
             const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, horizon, exact);
-            if (frame < due.frame) due = {true, scaled, real, frame, chain.get(), exact};
+            if (frame < due.frame) {
+                due = {true, scaled, real, kept, frame, chain.get(), exact};
+            }
             if (frame == kDueAtOnce) break;
         }
         if (!due.chain || !due.chain->Ended()) return;
@@ -609,6 +616,7 @@ std::int64_t Scheduler::ChainFramesBeforeDue(float scaled, float real, std::int6
     const ChainsDue& due = chainsDue_;
     const std::int64_t frame = clock_.FrameCount();
     if (!due.known || due.scaled != scaled || due.real != real ||
+        due.stepChanges != clock_.StepChanges() ||
         (due.chain && due.chain->Ended()) || (!due.exact && due.frame - frame - 1 < horizon)) {
         FindChainsDue(scaled, real, horizon);
     }

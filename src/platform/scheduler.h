@@ -192,6 +192,7 @@ class Scheduler {
         bool known = false;
         float scaled = 0.0f;
         float real = 0.0f;
+        std::int64_t stepChanges = -1;  // FrameClock::KeptFor when it was worked out
         std::int64_t frame = 0;
         const detail::StepChain* chain = nullptr;
         // False when `frame` is only a frame the chain's long wait does not end before.

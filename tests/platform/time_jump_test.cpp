@@ -426,5 +426,31 @@ TEST(TimeJump, RunToDuePassesOverEndedEarliestChains) {
     EXPECT_EQ(RunToDuePastEndedEarliestChains(true), stepped);
 }
 
+// The jump keeps the frame a wait ends in, worked out for frames of one step. A chain it did
+// not ask about while frames of another step passed (an earlier chain was due at once in each
+// of them) must still end where the frame sums say once the first step is back.
+std::vector<Seen> PlayThroughStepChange(bool jump) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    backend.jumpTime = jump;
+    std::vector<Seen> seen;
+    bool released = false;
+    engine.scheduler.Steps().Wait(0.05f).WaitUntil([&] { return released; });
+    engine.scheduler.Steps().Wait(2.0f).Then(Mark(engine, seen));
+    backend.RunToDue(2);  // asks when both chains are due
+    engine.clock.targetFrameRate = 30;
+    for (int i = 0; i < 40; ++i) backend.RunToDue(1);
+    released = true;
+    engine.clock.targetFrameRate = 60;
+    backend.Advance(3.0);
+    return seen;
+}
+
+TEST(TimeJump, WaitsEndWhereTheFrameSumsSayAfterTheStepChanges) {
+    const std::vector<Seen> stepped = PlayThroughStepChange(false);
+    ASSERT_EQ(stepped.size(), 1u);
+    EXPECT_EQ(PlayThroughStepChange(true), stepped);
+}
+
 }  // namespace
 }  // namespace ashgrove
