@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -34,6 +35,17 @@ Place Below(Place parent, const Node& child) {
             parent.scaleY * child.localScale.y};
 }
 
+// Where the search starts: the input's root is the top of its tree, but for a subtree handed
+// to it, whose place is taken as Node::WorldTransform takes it.
+Place PlaceOfRoot(const Node& root) {
+    if (!root.Parent()) {
+        return {root.localPosition.x, root.localPosition.y, root.localScale.x, root.localScale.y};
+    }
+    Vec3 origin, scale;
+    root.WorldTransform(origin, scale);
+    return {origin.x, origin.y, scale.x, scale.y};
+}
+
 // Whether the node's rect, placed at `at`, holds the point. Most rects miss on x already, so
 // y is only worked out after that.
 bool Covers(const Node& n, Place at, Vec2 p) {
@@ -44,14 +56,39 @@ bool Covers(const Node& n, Place at, Vec2 p) {
 }
 
 // Covers(n, Below(parent, n), p) for a node tried on its own: most of them miss on x, so the
-// place in y is only worked out for those that do not.
-bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
+// place in y is only worked out for those that do not. Tried for most entries of a search, so
+// the call would cost more than the test.
+[[gnu::always_inline]] inline bool CoversLeaf(const Node& n, const Place& parent, const Vec2& p) {
     const float x = parent.x + n.localPosition.x * parent.scaleX;
     const float halfW = n.size.x * std::fabs(parent.scaleX * n.localScale.x) * 0.5f;
     if (!(p.x >= x - halfW && p.x <= x + halfW)) return false;
     const float y = parent.y + n.localPosition.y * parent.scaleY;
     const float halfH = n.size.y * std::fabs(parent.scaleY * n.localScale.y) * 0.5f;
     return p.y >= y - halfH && p.y <= y + halfH;
+}
+
+Node* HitIn(Node& from, const Vec2& p, Place at);
+
+// Searches a node's tap children from `begin` on (the node placed at `at`), latest drawn
+// first: a lone part is tried where it stands, any other child searched with its subtree.
+// Most entries are lone parts that miss, so the lists and the place are read once into locals
+// and each such entry costs its test alone. The lists must be the node's, asked for together.
+[[gnu::always_inline]] inline Node* HitAmong(const std::vector<Node*>& tapChildren,
+                                             const std::vector<char>& tapChildrenLone,
+                                             std::size_t begin, const Place& at, const Vec2& p) {
+    Node* const* children = tapChildren.data();
+    const char* lone = tapChildrenLone.data();
+    const Place place = at;
+    const Vec2 point = p;
+    for (std::size_t i = tapChildren.size(); i-- > begin;) {
+        Node& child = *children[i];
+        if (lone[i]) {
+            if (CoversLeaf(child, place, point) && TakesTaps(child)) return &child;
+        } else if (Node* hit = HitIn(child, point, Below(place, child))) {
+            return hit;
+        }
+    }
+    return nullptr;
 }
 
 // Children draw over their parent and later siblings over earlier ones, so the search runs
@@ -70,15 +107,7 @@ Node* HitIn(Node& from, const Vec2& p, Place at) {
         at = Below(at, *n);
     }
     const auto& children = n->TapChildren();
-    const auto& lone = n->TapChildrenLone();
-    for (std::size_t i = children.size(); i-- > 0;) {
-        Node& child = *children[i];
-        if (lone[i]) {
-            if (CoversLeaf(child, at, p) && TakesTaps(child)) return &child;
-            continue;
-        }
-        if (Node* hit = HitIn(child, p, Below(at, child))) return hit;
-    }
+    if (Node* hit = HitAmong(children, n->TapChildrenLone(), 0, at, p)) return hit;
     // A node able to take taps is counted as such, and most nodes on the way are not.
     return n->CountedAsTapPart() && Covers(*n, at, p) && TakesTaps(*n) ? n : nullptr;
 }
@@ -117,9 +146,54 @@ const char* TapResultName(TapResult result) {
 
 Node* Input::HitTest(Vec2 point) const {
     if (!root_.ActiveInHierarchy() || root_.TapPartsBelow() == 0) return nullptr;
-    Vec3 centre, scale;
-    root_.WorldTransform(centre, scale);
-    return HitIn(root_, point, {centre.x, centre.y, scale.x, scale.y});
+    return HitIn(root_, point, PlaceOfRoot(root_));
+}
+
+// What the full search visits before it comes to the node is what is drawn over it: the node's
+// own subtree, and at every level of its chain below the root the siblings drawn after the
+// chain. Those are searched in the full search's order, with the places it would carry, so a
+// hit among them is its answer. Without one, the answer lies under the node unless the node
+// takes the tap itself, and the full search finds it. The centre comes from the same places,
+// so it costs no walk of its own to the root.
+Node* Input::HitTestCentreOf(Node& node) const {
+    if (!root_.ActiveInHierarchy() || root_.TapPartsBelow() == 0) return nullptr;
+    // The node's chain up to the root, which is chain[depth]; a scene is far shallower.
+    constexpr std::size_t kMaxDepth = 32;
+    std::array<const Node*, kMaxDepth + 1> chain;
+    std::size_t depth = 0;
+    for (const Node* n = &node; n != &root_; n = n->Parent()) {
+        if (!n || depth == kMaxDepth) {
+            const Vec3 centre = node.WorldPosition();
+            return HitTest({centre.x, centre.y});
+        }
+        chain[depth++] = n;
+    }
+    chain[depth] = &root_;
+    // places[i] is where chain[i] stands: taken from the root down, as the full search and
+    // Node::WorldPosition take them, so the centre is the same point.
+    std::array<Place, kMaxDepth + 1> places;
+    places[depth] = PlaceOfRoot(root_);
+    for (std::size_t i = depth; i-- > 0;) places[i] = Below(places[i + 1], *chain[i]);
+    const Vec2 centre{places[0].x, places[0].y};
+    if (depth == 0) return HitTest(centre);
+
+    bool nodeLone = false;
+    for (std::size_t i = depth; i-- > 0;) {
+        const auto& children = chain[i + 1]->TapChildren();
+        const auto& lone = chain[i + 1]->TapChildrenLone();
+        const std::size_t k = chain[i]->TapIndexHint();
+        // Off the list, or inside a part the full search tries on its own: it never comes to
+        // the node.
+        if (k >= children.size() || children[k] != chain[i]) return HitTest(centre);
+        nodeLone = lone[k];
+        if (nodeLone && i > 0) return HitTest(centre);
+        if (Node* hit = HitAmong(children, lone, k + 1, places[i + 1], centre)) return hit;
+    }
+    // The node itself, tried as the full search tries it.
+    Node* hit = nodeLone
+                    ? (CoversLeaf(node, places[1], centre) && TakesTaps(node) ? &node : nullptr)
+                    : HitIn(node, centre, places[0]);
+    return hit ? hit : HitTest(centre);
 }
 
 void Input::AddBlocker(Node& node) {
@@ -168,8 +242,7 @@ TapOutcome Input::TapNode(Node& node) {
     if (!node.ActiveInHierarchy()) return {TapResult::hidden, &node};
     if (!TakesTaps(node)) return {TapResult::notTappable, &node};
     if (Blocked()) return {TapResult::blocked, nullptr};
-    Vec3 centre = node.WorldPosition();
-    Node* hit = HitTest({centre.x, centre.y});
+    Node* hit = HitTestCentreOf(node);
     if (hit != &node && ButtonOwner(hit) != &node) return {TapResult::covered, hit};
     if (node.button() && !node.button()->interactable) {
         return {TapResult::notInteractable, &node};

@@ -42,6 +42,9 @@ class Input {
 
     // The node under the point that would take a tap, blockers aside.
     Node* HitTest(Vec2 point) const;
+    // HitTest at the node's centre, the point TapNode taps. It searches only what is drawn over
+    // the node where it can, and the whole tree where the answer lies under it.
+    Node* HitTestCentreOf(Node& node) const;
 
     void AddBlocker(Node& node);
     void RemoveBlocker(Node& node);

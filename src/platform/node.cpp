@@ -133,6 +133,7 @@ void Node::GatherTapChildren() const {
     tapChildLone_.clear();
     for (const auto& c : children_) {
         if (c->TapPartsShown() == 0) continue;
+        c->tapIndexHint_ = tapChildren_.size();
         tapChildren_.push_back(c.get());
         tapChildLone_.push_back(c->LoneTapPart());
     }

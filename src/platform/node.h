@@ -148,6 +148,9 @@ class Node {
     // LoneTapPart() of each of TapChildren(), in the same order (ask for the list first): the
     // hit test reads it with the list instead of from every child.
     const std::vector<char>& TapChildrenLone() const { return tapChildLone_; }
+    // Where this node stood in its parent's TapChildren() when that list was last gathered: a
+    // hint for finding it there without a search, to be checked against the list.
+    std::size_t TapIndexHint() const { return tapIndexHint_; }
     // The node itself is the only part of its subtree able to take taps (a tile): the hit
     // test tries it where it stands, without a look at its children. Its own count follows
     // MayTakeTaps() through every change of a part.
@@ -205,6 +208,7 @@ class Node {
     mutable std::vector<Node*> tapChildren_;
     mutable std::vector<char> tapChildLone_;
     mutable bool tapChildrenStale_ = false;
+    mutable std::size_t tapIndexHint_ = 0;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
     // while it is torn down no longer counts above it.
     bool unlinked_ = false;

@@ -148,6 +148,70 @@ TEST_F(TapPruningTest, MovedTargetIsFoundUnderItsNewParentOnly) {
     EXPECT_EQ(engine.input.HitTest({-200, 0}), &under);
 }
 
+Vec2 CentreOf(const Node& n) {
+    const Vec3 c = n.WorldPosition();
+    return {c.x, c.y};
+}
+
+// A tap on a node only searches what is drawn over it, and the whole tree when the answer lies
+// under the node: both must give what the full search gives at the node's centre.
+TEST_F(TapPruningTest, NodeCentreSearchGivesTheFullSearchAnswer) {
+    // A row of tiles where each later one reaches over the centre of the one before it.
+    Node& board = AddBox(ui, "Board", {});
+    board.localPosition = {-100, 50, 0};
+    board.localScale = {1.5f, 0.75f, 1};
+    std::vector<Node*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        Node& tile = AddBox(board, "Tile" + std::to_string(i), {80, 80});
+        tile.localPosition = {static_cast<float>(30 * i), 0.1f * static_cast<float>(i), 0};
+        tile.AddButton();
+        tiles.push_back(&tile);
+    }
+    tiles[3]->SetActive(false);
+    // A button with a picture inside it and a second button nested in it.
+    Node& outer = AddBox(ui, "Outer", {120, 60});
+    outer.localPosition = {200, -100, 0};
+    outer.AddButton();
+    Node& picture = AddBox(outer, "Picture", {40, 40});
+    picture.AddImage().raycastTarget = true;
+    Node& inner = AddBox(outer, "Inner", {30, 30});
+    inner.localPosition = {40, 0, 0};
+    inner.AddButton();
+    // A plain node over the first tile, a mark inside a tile, and a window over the last
+    // shown tile whose holder is centred on the first.
+    Node& plain = AddBox(ui, "Plain", {500, 500});
+    plain.localPosition = board.localPosition;
+    Node& mark = AddBox(*tiles[1], "Mark", {10, 10});
+    mark.AddImage();
+    Node& windows = AddBox(ui, "Windows", {});
+    windows.localPosition = board.localPosition;
+    Node& window = AddBox(windows, "Window", {20, 20});
+    window.localPosition = {1.5f * 60, 0.75f * 0.2f, 0};
+    window.AddImage().raycastTarget = true;
+    // Outside the input's tree.
+    Node elsewhere("Elsewhere");
+    elsewhere.size = {10, 10};
+    elsewhere.AddButton();
+
+    EXPECT_EQ(engine.input.HitTestCentreOf(*tiles[0]), tiles[1]);
+    EXPECT_EQ(engine.input.HitTestCentreOf(*tiles[2]), &window);
+    EXPECT_EQ(engine.input.HitTestCentreOf(outer), &picture);
+    EXPECT_EQ(engine.input.HitTestCentreOf(inner), &inner);
+    EXPECT_EQ(engine.input.HitTestCentreOf(plain), tiles[1]);
+    EXPECT_EQ(engine.input.HitTestCentreOf(windows), tiles[1]);
+    EXPECT_EQ(engine.input.HitTestCentreOf(mark), tiles[2]);
+    EXPECT_EQ(engine.input.HitTestCentreOf(elsewhere), nullptr);
+    std::vector<Node*> all{&board, &outer,   &picture, &inner,     &plain,
+                           &mark,  &windows, &window,  &elsewhere, &engine.Root()};
+    all.insert(all.end(), tiles.begin(), tiles.end());
+    for (Node* n : all) {
+        Node& m = *n;
+        EXPECT_EQ(engine.input.HitTestCentreOf(m), engine.input.HitTest(CentreOf(m))) << m.Name();
+        EXPECT_EQ(engine.input.HitTestCentreOf(m), HitReference(engine.Root(), CentreOf(m)))
+            << m.Name();
+    }
+}
+
 // Random edits of a small tree, each followed by taps compared with the full search.
 TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
     std::mt19937 rng(7);
@@ -238,6 +302,9 @@ TEST_F(TapPruningTest, RandomEditsGiveTheSameAnswerAsTheFullSearch) {
             Vec2 p{coord(), coord()};
             ASSERT_EQ(engine.input.HitTest(p), HitReference(engine.Root(), p))
                 << "step " << step << " at " << p.x << ", " << p.y;
+            Node& m = *pick();
+            ASSERT_EQ(engine.input.HitTestCentreOf(m), HitReference(engine.Root(), CentreOf(m)))
+                << "step " << step << " centre of " << m.Name();
         }
     }
 }
