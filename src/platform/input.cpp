@@ -69,18 +69,27 @@ bool Covers(const Node& n, Place at, Vec2 p) {
 
 Node* HitIn(Node& from, const Vec2& p, Place at);
 
-// Searches a node's tap children from `begin` on (the node placed at `at`), latest drawn
-// first: a lone part is tried where it stands, any other child searched with its subtree.
-// Most entries are lone parts that miss, so the lists and the place are read once into locals
-// and each such entry costs its test alone. The lists must be the node's, asked for together.
-[[gnu::always_inline]] inline Node* HitAmong(const std::vector<Node*>& tapChildren,
-                                             const std::vector<char>& tapChildrenLone,
-                                             std::size_t begin, const Place& at, const Vec2& p) {
-    Node* const* children = tapChildren.data();
-    const char* lone = tapChildrenLone.data();
+// Searches the tap children of `parent` (placed at `at`) from `begin` on, latest drawn first:
+// a lone part is tried where it stands, any other child searched with its subtree. Most
+// entries are lone parts that miss, so the lists and the place are read once into locals and
+// each such entry costs its test alone; a list of lone parts only (a grid of tiles) is not even
+// asked which kind each one is.
+[[gnu::always_inline]] inline Node* HitAmong(const Node& parent, std::size_t begin, const Place& at,
+                                             const Vec2& p) {
+    const auto& list = parent.TapChildren();
+    Node* const* children = list.data();
+    const std::size_t end = list.size();
     const Place place = at;
     const Vec2 point = p;
-    for (std::size_t i = tapChildren.size(); i-- > begin;) {
+    if (parent.TapChildrenAllLone()) {
+        for (std::size_t i = end; i-- > begin;) {
+            Node& child = *children[i];
+            if (CoversLeaf(child, place, point) && TakesTaps(child)) return &child;
+        }
+        return nullptr;
+    }
+    const char* lone = parent.TapChildrenLone().data();
+    for (std::size_t i = end; i-- > begin;) {
         Node& child = *children[i];
         if (lone[i]) {
             if (CoversLeaf(child, place, point) && TakesTaps(child)) return &child;
@@ -106,8 +115,7 @@ Node* HitIn(Node& from, const Vec2& p, Place at) {
         n = only->front();
         at = Below(at, *n);
     }
-    const auto& children = n->TapChildren();
-    if (Node* hit = HitAmong(children, n->TapChildrenLone(), 0, at, p)) return hit;
+    if (Node* hit = HitAmong(*n, 0, at, p)) return hit;
     // A node able to take taps is counted as such, and most nodes on the way are not.
     return n->CountedAsTapPart() && Covers(*n, at, p) && TakesTaps(*n) ? n : nullptr;
 }
@@ -187,7 +195,7 @@ Node* Input::HitTestCentreOf(Node& node) const {
         if (k >= children.size() || children[k] != chain[i]) return HitTest(centre);
         nodeLone = lone[k];
         if (nodeLone && i > 0) return HitTest(centre);
-        if (Node* hit = HitAmong(children, lone, k + 1, places[i + 1], centre)) return hit;
+        if (Node* hit = HitAmong(*chain[i + 1], k + 1, places[i + 1], centre)) return hit;
     }
     // The node itself, tried as the full search tries it.
     Node* hit = nodeLone

@@ -131,12 +131,15 @@ void Node::ChangeTapParts(std::ptrdiff_t delta) {
 void Node::GatherTapChildren() const {
     tapChildren_.clear();
     tapChildLone_.clear();
+    bool allLone = true;
     for (const auto& c : children_) {
         if (c->TapPartsShown() == 0) continue;
         c->tapIndexHint_ = tapChildren_.size();
         tapChildren_.push_back(c.get());
         tapChildLone_.push_back(c->LoneTapPart());
+        allLone = allLone && tapChildLone_.back();
     }
+    tapChildrenAllLone_ = allLone;
     tapChildrenStale_ = false;
 }
 

@@ -148,6 +148,8 @@ class Node {
     // LoneTapPart() of each of TapChildren(), in the same order (ask for the list first): the
     // hit test reads it with the list instead of from every child.
     const std::vector<char>& TapChildrenLone() const { return tapChildLone_; }
+    // Every one of TapChildren() is a lone tap part (a grid of tiles), as last gathered.
+    bool TapChildrenAllLone() const { return tapChildrenAllLone_; }
     // Where this node stood in its parent's TapChildren() when that list was last gathered: a
     // hint for finding it there without a search, to be checked against the list.
     std::size_t TapIndexHint() const { return tapIndexHint_; }
@@ -208,6 +210,7 @@ class Node {
     mutable std::vector<Node*> tapChildren_;
     mutable std::vector<char> tapChildLone_;
     mutable bool tapChildrenStale_ = false;
+    mutable bool tapChildrenAllLone_ = true;
     mutable std::size_t tapIndexHint_ = 0;
     // Set once the node is taken out of its parent to be destroyed: what its subtree does
     // while it is torn down no longer counts above it.
