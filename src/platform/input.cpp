@@ -195,6 +195,8 @@ Node* Input::HitTestCentreOf(Node& node) const {
         if (k >= children.size() || children[k] != chain[i]) return HitTest(centre);
         nodeLone = lone[k];
         if (nodeLone && i > 0) return HitTest(centre);
+        // Most levels of a chain have nothing drawn after it.
+        if (k + 1 == children.size()) continue;
         if (Node* hit = HitAmong(*chain[i + 1], k + 1, places[i + 1], centre)) return hit;
     }
     // The node itself, tried as the full search tries it.
