@@ -218,10 +218,10 @@ void Input::RemoveBlocker(Node& node) {
 }
 
 bool Input::Blocked() const {
-    return std::any_of(blockers_.begin(), blockers_.end(), [](const NodeRef& r) {
-        Node* n = r.get();
-        return n && n->ActiveInHierarchy();
-    });
+    for (const NodeRef& r : blockers_) {
+        if (const Node* n = r.get(); n && n->ActiveInHierarchy()) return true;
+    }
+    return false;
 }
 
 TapOutcome Input::Deliver(Node& hit) {
