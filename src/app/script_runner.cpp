@@ -30,6 +30,14 @@ bool FailWith(std::ostream& err, const ScriptCommand& c, const Message& message)
     return err.good() ? Fail(err, c, message()) : false;
 }
 
+// A `tile` command that did not land, `why`. Kept out of line: the bot makes thousands of tile
+// taps a run, nearly all of which land, and they need none of the message's set-up.
+[[gnu::noinline]] bool TileTapFailed(std::ostream& err, const ScriptCommand& c, const char* why) {
+    return FailWith(err, c, [&] {
+        return "tile " + std::to_string(c.row) + " " + std::to_string(c.column) + ": " + why;
+    });
+}
+
 bool Start(const ScriptCommand& c, std::ostream& err) {
     GameManager* manager = GameManager::instance;
     if (!manager || !manager->Started()) {
@@ -122,13 +130,9 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
 }
 
 bool TapTileNode(Engine& engine, Node* tile, const ScriptCommand& c, std::ostream& err) {
-    auto where = [&c] { return "tile " + std::to_string(c.row) + " " + std::to_string(c.column); };
-    if (!tile) return FailWith(err, c, [&] { return where() + ": outside the floor's grid"; });
-    const TapOutcome tap = engine.input.TapNode(*tile);
-    if (tap.result != TapResult::ok) {
-        return FailWith(err, c, [&] { return where() + ": " + TapResultName(tap.result); });
-    }
-    return true;
+    if (!tile) return TileTapFailed(err, c, "outside the floor's grid");
+    const TapResult result = engine.input.TapNode(*tile).result;
+    return result == TapResult::ok || TileTapFailed(err, c, TapResultName(result));
 }
 
 bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedClock& clock) {

@@ -172,12 +172,13 @@ bool BotRunner::Try(const ScriptCommand& command, Node* tile) {
     // clock back, so that the frames see the clock move only with taps, however often the bot
     // looked.
     const DateTime before = clock_.UtcNow();
-    clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
-               clock_.UtcOffsetMinutes(base_));
+    // A tap sets no clock, so the offset it had before is the one to put back.
+    const int offset = clock_.UtcOffsetMinutes(base_);
+    clock_.Set(base_.AddTicks(PendingTicks()), offset);
     const bool landed = tile ? TapTileNode(game_->engine(), tile, command, discard_)
                              : ExecuteScriptCommand(*game_, clock_, command, discard_, discard_);
     if (!landed) {
-        clock_.Set(before, clock_.UtcOffsetMinutes(base_));
+        clock_.Set(before, offset);
         return false;
     }
     if (record_) {
@@ -187,6 +188,18 @@ bool BotRunner::Try(const ScriptCommand& command, Node* tile) {
     base_ = clock_.UtcNow();
     pendingFrames_ = 0;
     return true;
+}
+
+std::int64_t BotRunner::PendingTicks() {
+    FrameTicks& kept = frameTicks_[static_cast<std::size_t>(pendingFrames_) % frameTicks_.size()];
+    if (kept.frames != pendingFrames_) {
+        kept.frames = pendingFrames_;
+        // From the first instant AddSeconds adds exactly the ticks it rounds the time to (and
+        // stops at the last instant, as AddTicks then does from any other).
+        kept.ticks =
+            DateTime{}.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond).ticks;
+    }
+    return kept.ticks;
 }
 
 bool BotRunner::TryNode(NodeRef& cached, const char* path) {
@@ -213,8 +226,7 @@ bool BotRunner::WaitFor(bool (*ready)(), double seconds) {
 
 void BotRunner::EndRecording() {
     if (pendingFrames_ > 0) {
-        clock_.Set(base_.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond),
-                   clock_.UtcOffsetMinutes(base_));
+        clock_.Set(base_.AddTicks(PendingTicks()), clock_.UtcOffsetMinutes(base_));
         Write("wait " + Seconds(pendingFrames_));
         base_ = clock_.UtcNow();
         pendingFrames_ = 0;

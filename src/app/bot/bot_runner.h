@@ -1,6 +1,7 @@
 #pragma once
 // The bot at the controls of one game: whole runs one after another with a player's taps, each
 // through the script harness, so that a recording of them replays to the same end state.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -76,6 +77,10 @@ class BotRunner {
     long long Advance(long long maxFrames);
     // `tile`: for a `tile` command, the node it taps, when the bot holds it already.
     bool Try(const ScriptCommand& command, Node* tile = nullptr);
+    // The time `pendingFrames_` frames take, in ticks rounded as DateTime::AddSeconds rounds
+    // it. The taps come a few frame counts apart again and again, so the ticks of the counts
+    // met last are kept rather than rounded again.
+    std::int64_t PendingTicks();
     // A tap on the node at `path` (looked up once into `cached`), not tried where it could
     // not land.
     bool TryNode(NodeRef& cached, const char* path);
@@ -113,6 +118,11 @@ class BotRunner {
     // Takes the harness's messages about taps that do not land, which the bot does not want.
     std::ostream discard_{nullptr};
     long long pendingFrames_ = 0;  // frames since the last recorded command
+    struct FrameTicks {
+        long long frames = -1;  // none yet
+        std::int64_t ticks = 0;
+    };
+    std::array<FrameTicks, 64> frameTicks_{};  // by frame count, modulo their number
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
