@@ -134,15 +134,35 @@ void ReadChoiceTiles(const AreaManager& area, const TappedTiles& tapped, FloorVi
     ChoiceReader().Read(area, tapped, floor);
 }
 
+namespace {
+// The switch of the entry that ends a reader's list: always on, it stops the walk over the
+// tiles whose switch is off.
+constexpr bool kEndOfTiles = true;
+
+// The first entry from `at` on whose tap handler switch is on; the list ends with one. Four at
+// a time, as most tiles' switches are off at most looks: the walk over them is nearly all the
+// look costs.
+template <class Entry>
+const Entry* NextSwitchedOn(const Entry* at) {
+    for (;; at += 4) {
+        if (*at[0].trigger) return at;
+        if (*at[1].trigger) return at + 1;
+        if (*at[2].trigger) return at + 2;
+        if (*at[3].trigger) return at + 3;
+    }
+}
+}  // namespace
+
 void ChoiceReader::Gather(const AreaManager& area) {
     area_ = &area;
     grid_ = area.hexaTiles.data();
     tiles_.clear();
     ForEachTile(area, [this](const Location& t) {
-        tiles_.push_back(
-            {&t, t.buttonImage.get(), t.rt.get(), TappedTiles::CellOf(t.row, t.column)});
+        tiles_.push_back({&t.eventTrigger, &t, t.buttonImage.get(), t.rt.get(),
+                          TappedTiles::CellOf(t.row, t.column)});
     });
     firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front().tile->rt;
+    tiles_.push_back({&kEndOfTiles, nullptr, nullptr, nullptr, 0});
 }
 
 void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, FloorView& floor) {
@@ -152,12 +172,15 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.tiles.clear();
     nodes_.clear();
     bool covered = false;
-    for (const Tile *at = tiles_.data(), *end = at + tiles_.size(); at != end; ++at) {
-        const Location* t = at->tile;
+    const Tile* const end = &tiles_.back();
+    for (const Tile* at = tiles_.data();; ++at) {
         // Cheapest first, as most tiles take no taps: the tap handler's switch (one half of
-        // AnswersTaps), then the state (the choice passes over hidden and locked tiles and takes
-        // the first covered one), then the tap target on the tile's picture.
-        if (!t->eventTrigger) continue;
+        // AnswersTaps), with no test for the end of the list, whose last entry's switch is on;
+        // then the state (the choice passes over hidden and locked tiles and takes the first
+        // covered one), then the tap target on the tile's picture.
+        at = NextSwitchedOn(at);
+        if (at == end) break;
+        const Location* t = at->tile;
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
         const Image* image = at->picture ? at->picture->image() : nullptr;
         if (!image || !image->raycastTarget) continue;

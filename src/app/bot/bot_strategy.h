@@ -102,8 +102,9 @@ class ChoiceReader {
 
     // A tile with what a look needs of it besides the tile itself: its picture, whose tap flag
     // is the other half of AnswersTaps, its node (the tiles keep both from the grid's making on)
-    // and its cell in TappedTiles.
+    // and its cell in TappedTiles. The entry that ends the list has only a switch, always on.
     struct Tile {
+        const bool* trigger = nullptr;  // the tile's tap handler switch, eventTrigger
         const Location* tile = nullptr;
         const Node* picture = nullptr;
         Node* node = nullptr;
@@ -115,7 +116,7 @@ class ChoiceReader {
     const AreaManager* area_ = nullptr;
     const void* grid_ = nullptr;
     NodeRef firstTile_;
-    std::vector<Tile> tiles_;   // in grid order
+    std::vector<Tile> tiles_;   // in grid order, then an entry that ends the list
     std::vector<Node*> nodes_;  // of the tiles of the view last filled, side by side
 };
 
