@@ -320,14 +320,17 @@ inline void BotRunner::TrackExperience(RunResult& result) {
     const std::size_t h = static_cast<std::size_t>(HeroIndex());
     const int exp = Globals::playerStats.exp[h];
     const int level = Globals::playerStats.level[h];
-    // A level-up takes the level's need off the experience: add it back.
-    if (level > lastLevel_) {
-        result.experience += lastNeeded_ - lastExp_ + exp;
-    } else {
-        result.experience += exp - lastExp_;
+    // Most steps gain nothing: the sums are left alone then.
+    if (exp != lastExp_ || level != lastLevel_) {
+        // A level-up takes the level's need off the experience: add it back.
+        if (level > lastLevel_) {
+            result.experience += lastNeeded_ - lastExp_ + exp;
+        } else {
+            result.experience += exp - lastExp_;
+        }
+        lastExp_ = exp;
+        lastLevel_ = level;
     }
-    lastExp_ = exp;
-    lastLevel_ = level;
     if (const Player* p = Player::instance) lastNeeded_ = p->expForNextLevel;
 }
 
