@@ -82,14 +82,8 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& c,
             clock.Advance(c.seconds);
             game.headless().Advance(c.seconds);
             return true;
-        case ScriptCommand::Kind::tap: {
-            const TapOutcome tap = engine.input.TapNode(c.path);
-            if (tap.result != TapResult::ok) {
-                return FailWith(err, c,
-                                [&] { return "tap " + c.path + ": " + TapResultName(tap.result); });
-            }
-            return true;
-        }
+        case ScriptCommand::Kind::tap:
+            return TapHeldNode(engine, engine.Find(c.path), c, err);
         case ScriptCommand::Kind::start:
             return Start(c, err);
         case ScriptCommand::Kind::state:
@@ -133,6 +127,12 @@ bool TapTileNode(Engine& engine, Node* tile, const ScriptCommand& c, std::ostrea
     if (!tile) return TileTapFailed(err, c, "outside the floor's grid");
     const TapResult result = engine.input.TapNode(*tile).result;
     return result == TapResult::ok || TileTapFailed(err, c, TapResultName(result));
+}
+
+bool TapHeldNode(Engine& engine, Node* node, const ScriptCommand& c, std::ostream& err) {
+    const TapResult result = node ? engine.input.TapNode(*node).result : TapResult::notFound;
+    if (result == TapResult::ok) return true;
+    return FailWith(err, c, [&] { return "tap " + c.path + ": " + TapResultName(result); });
 }
 
 bool ApplySetupCommand(const ScriptCommand& command, std::uint64_t& seed, FixedClock& clock) {

@@ -38,5 +38,7 @@ bool ExecuteScriptCommand(Game& game, FixedClock& clock, const ScriptCommand& co
 // A `tile` command carried out on the tile's node (null: none there), for a caller that holds
 // the node already: what ExecuteScriptCommand does with the node it looks up.
 bool TapTileNode(Engine& engine, Node* tile, const ScriptCommand& command, std::ostream& err);
+// The same for a `tap` command on the node at its path (null: none there).
+bool TapHeldNode(Engine& engine, Node* node, const ScriptCommand& command, std::ostream& err);
 
 }  // namespace ashgrove

@@ -166,7 +166,7 @@ long long BotRunner::Advance(long long maxFrames) {
     return ran;
 }
 
-bool BotRunner::Try(const ScriptCommand& command, Node* tile) {
+bool BotRunner::Try(const ScriptCommand& command, Node* node) {
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
     // that does not land (a full-screen blocker takes it, say) changes nothing and puts the
     // clock back, so that the frames see the clock move only with taps, however often the bot
@@ -175,8 +175,11 @@ bool BotRunner::Try(const ScriptCommand& command, Node* tile) {
     // A tap sets no clock, so the offset it had before is the one to put back.
     const int offset = clock_.UtcOffsetMinutes(base_);
     clock_.Set(base_.AddTicks(PendingTicks()), offset);
-    const bool landed = tile ? TapTileNode(game_->engine(), tile, command, discard_)
-                             : ExecuteScriptCommand(*game_, clock_, command, discard_, discard_);
+    Engine& engine = game_->engine();
+    const bool landed =
+        !node ? ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)
+        : command.kind == ScriptCommand::Kind::tile ? TapTileNode(engine, node, command, discard_)
+                                                    : TapHeldNode(engine, node, command, discard_);
     if (!landed) {
         clock_.Set(before, offset);
         return false;
@@ -202,15 +205,23 @@ std::int64_t BotRunner::PendingTicks() {
     return kept.ticks;
 }
 
-bool BotRunner::TryNode(NodeRef& cached, const char* path) {
-    if (CannotLand(Cached(game_->engine(), cached, path))) return false;
-    return Try(Tap(path));
+bool BotRunner::TryHeld(HeldTap& tap) {
+    if (CannotLand(Cached(game_->engine(), tap.node, tap.command.path.c_str()))) return false;
+    return Try(tap.command, tap.node.get());
+}
+
+bool BotRunner::TryHeld(const char* path) {
+    auto held = std::find_if(heldTaps_.begin(), heldTaps_.end(),
+                             [path](const HeldTap& tap) { return tap.path == path; });
+    if (held == heldTaps_.end()) held = heldTaps_.insert(held, {path, Tap(path), NodeRef()});
+    return TryHeld(*held);
 }
 
 // A look at the scene after each frame of the time given, and one before the first.
 bool BotRunner::TapWithin(const std::string& path, double seconds) {
+    HeldTap tap{nullptr, Tap(path), NodeRef()};
     for (long long left = Frames(seconds) + 1; left > 0;) {
-        if (Try(Tap(path))) return true;
+        if (TryHeld(tap)) return true;
         left -= Advance(left);
     }
     return false;
@@ -385,12 +396,10 @@ bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
 bool BotRunner::AnswerWhatIsUp(bool inScene, Ending& ending, RunResult& result, long long most) {
     if (GameOverShown()) {
         bool tapped = false;
-        // Built once: the bot asks at every look while the window is up.
-        static const ScriptCommand revive = Tap(kGemsRevive), mainMenu = Tap(kMainMenu);
-        if (Try(revive)) {
+        if (TryHeld(kGemsRevive)) {
             ++result.revives;
             tapped = true;
-        } else if (Try(mainMenu)) {
+        } else if (TryHeld(kMainMenu)) {
             ending = Ending::died;
             tapped = true;
         }
@@ -409,7 +418,7 @@ bool BotRunner::AnswerWhatIsUp(bool inScene, Ending& ending, RunResult& result, 
     // leaves the dungeon by itself.
     if (chestShown_ && chestShown_->ActiveInHierarchy()) {
         ending = Ending::finished;
-        const bool tapped = TryNode(chestBonusNo_, kChestBonusNo) || TryNode(chest_, kChest);
+        const bool tapped = TryHeld(kChestBonusNo) || TryHeld(kChest);
         Advance(tapped ? 1 : most);
         return true;
     }
@@ -565,7 +574,7 @@ bool BotRunner::Answer(const Node& window, int index, bool& tapped, long long& m
     }
     // Answered: the buttons may still take taps while the window fades out.
     if (secondLanded_ || (firstLanded_ && !answer.second)) return true;
-    if (!firstLanded_ && Try(Tap(answer.first))) {
+    if (!firstLanded_ && TryHeld(answer.first)) {
         firstLanded_ = true;
         tapped = true;
         return true;
@@ -574,7 +583,7 @@ bool BotRunner::Answer(const Node& window, int index, bool& tapped, long long& m
     const long long waited = runFrames_ - openSince_;
     const long long patience = Frames(kWindowPatienceSeconds);
     if (firstLanded_ || waited >= patience) {
-        secondLanded_ = tapped = Try(Tap(answer.second));
+        secondLanded_ = tapped = TryHeld(answer.second);
     } else {
         most = std::min(most, patience - waited);
     }

@@ -75,15 +75,25 @@ class BotRunner {
     // Lets frames pass up to the next one in which something is due, at most `maxFrames`;
     // returns how many passed.
     long long Advance(long long maxFrames);
-    // `tile`: for a `tile` command, the node it taps, when the bot holds it already.
-    bool Try(const ScriptCommand& command, Node* tile = nullptr);
+    // `node`: the node a `tile` or `tap` command taps, when the bot holds it already; null:
+    // looked up as a replay of the command does.
+    bool Try(const ScriptCommand& command, Node* node = nullptr);
     // The time `pendingFrames_` frames take, in ticks rounded as DateTime::AddSeconds rounds
     // it. The taps come a few frame counts apart again and again, so the ticks of the counts
     // met last are kept rather than rounded again.
     std::int64_t PendingTicks();
-    // A tap on the node at `path` (looked up once into `cached`), not tried where it could
-    // not land.
-    bool TryNode(NodeRef& cached, const char* path);
+    // A tap the bot makes again and again: the command, built once, and the node at its path,
+    // looked up once and again only when the scene holding it is rebuilt (the game keeps the
+    // nodes it taps where they are as long as they live).
+    struct HeldTap {
+        const char* path;  // one of the bot's own paths, told apart by address; null: none
+        ScriptCommand command;
+        NodeRef node;
+    };
+    // The tap, not tried where it could not land.
+    bool TryHeld(HeldTap& tap);
+    // The same for a path of the bot's own, held from its first tap on.
+    bool TryHeld(const char* path);
     bool TapWithin(const std::string& path, double seconds);
     bool WaitFor(bool (*ready)(), double seconds);
     bool PickEntry(const std::string& entry);
@@ -130,9 +140,8 @@ class BotRunner {
     FloorView floor_;     // kept from frame to frame
     ChoiceReader choice_;
     ScriptCommand tileTap_;             // a `tile` command, filled in for each tile tap
-    NodeRef chest_;                     // the final chest's node, for taps
-    const Node* chestShown_ = nullptr;  // the same, held with the scene's windows
-    NodeRef chestBonusNo_;              // and the button that declines the doubling video
+    std::vector<HeldTap> heldTaps_;
+    const Node* chestShown_ = nullptr;  // the final chest's node, held with the scene's windows
     NodeRef scene_;                     // the game scene's root
     // A window of the scene as last scanned. The game builds its windows, and their content
     // panels, with the scene and keeps them as long as it: they are held by plain pointers,
