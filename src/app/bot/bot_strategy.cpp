@@ -14,14 +14,19 @@ namespace {
 using Contains = Location::Contains;
 using State = Location::State;
 
-// `taps`: the tile's AnswersTaps, already asked by the caller.
-inline TileView ReadTile(const Location& t, bool taps) {
-    TileView v;
+// What TileView::monster tells of an uncovered tile.
+inline bool LivingMonsterOn(const Location& t) {
+    return t.monsterLocation.monster != nullptr && t.monsterLocation.monsterHP > 0;
+}
+
+// The view of the tile, into a view `v` fresh from its default: a covered tile's contents are
+// left at their defaults. `taps`: the tile's AnswersTaps, already asked by the caller.
+inline void FillView(const Location& t, bool taps, TileView& v) {
     v.row = t.row;
     v.column = t.column;
     v.state = t.state;
     v.taps = taps;
-    if (t.state != State::shown) return v;
+    if (t.state != State::shown) return;
     v.contains = t.contains;
     if (t.treasure != nullptr) {
         v.hasTreasure = true;
@@ -29,9 +34,14 @@ inline TileView ReadTile(const Location& t, bool taps) {
     }
     if (t.specialEncounter != nullptr) v.encounter = t.specialEncounter->type;
     const MonsterLocation& slot = t.monsterLocation;
-    v.monster = slot.monster != nullptr && slot.monsterHP > 0;
+    v.monster = LivingMonsterOn(t);
     v.monsterHP = slot.monsterHP;
     v.monsterStrength = slot.monsterStrength;
+}
+
+inline TileView ReadTile(const Location& t, bool taps) {
+    TileView v;
+    FillView(t, taps, v);
     return v;
 }
 
@@ -162,6 +172,7 @@ void ChoiceReader::Gather(const AreaManager& area) {
                           TappedTiles::CellOf(t.row, t.column)});
     });
     firstTile_ = tiles_.empty() ? NodeRef() : tiles_.front().tile->rt;
+    nodes_.assign(tiles_.size(), nullptr);
     tiles_.push_back({&kEndOfTiles, nullptr, nullptr, nullptr, 0});
 }
 
@@ -170,7 +181,7 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
     floor.keyPicked = area.keyPicked;
     floor.stairsOrChestUnlocked = area.stairsOrChestUnlocked;
     floor.tiles.clear();
-    nodes_.clear();
+    std::size_t count = 0;
     bool covered = false;
     const Tile* const end = &tiles_.back();
     for (const Tile* at = tiles_.data();; ++at) {
@@ -184,13 +195,13 @@ void ChoiceReader::Read(const AreaManager& area, const TappedTiles& tapped, Floo
         if (t->state == State::enabled ? covered : t->state != State::shown) continue;
         const Image* image = at->picture ? at->picture->image() : nullptr;
         if (!image || !image->raycastTarget) continue;
-        const TileView& v = floor.tiles.emplace_back(ReadTile(*t, true));
-        if (tapped.Has(at->cell, v)) {
-            floor.tiles.pop_back();
-            continue;
-        }
-        nodes_.push_back(at->node);
-        covered = covered || v.state == State::enabled;
+        // A tile tapped already in the state it shows is left out before it is read, and the
+        // others are read where they go.
+        const bool monster = t->state == State::shown && LivingMonsterOn(*t);
+        if (tapped.Has(at->cell, t->state, monster)) continue;
+        FillView(*t, true, floor.tiles.emplace_back());
+        nodes_[count++] = at->node;
+        covered = covered || t->state == State::enabled;
     }
 }
 

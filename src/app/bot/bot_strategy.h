@@ -51,12 +51,16 @@ class TappedTiles {
   public:
     void Clear() { marks_.fill(0); }
     void Note(const TileView& tile) {
-        if (!tile.monster) marks_[CellOf(tile.row, tile.column)] |= Bit(tile);
+        if (!tile.monster) marks_[CellOf(tile.row, tile.column)] |= Bit(tile.state);
     }
     bool Has(const TileView& tile) const { return Has(CellOf(tile.row, tile.column), tile); }
     // The same for a caller that knows the tile's cell already.
     bool Has(std::size_t cell, const TileView& tile) const {
-        return !tile.monster && (marks_[cell] & Bit(tile)) != 0;
+        return Has(cell, tile.state, tile.monster);
+    }
+    // The same for a tile not read yet.
+    bool Has(std::size_t cell, Location::State state, bool monster) const {
+        return !monster && (marks_[cell] & Bit(state)) != 0;
     }
     static constexpr std::size_t CellOf(int row, int column) {
         return Line(row) * 16 + Line(column);
@@ -66,8 +70,8 @@ class TappedTiles {
     static constexpr std::size_t Line(int line) {
         return static_cast<std::size_t>(line < 0 ? 0 : line > 15 ? 15 : line);
     }
-    static constexpr std::uint8_t Bit(const TileView& t) {
-        return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(t.state) & 3U));
+    static constexpr std::uint8_t Bit(Location::State state) {
+        return static_cast<std::uint8_t>(1U << (static_cast<unsigned>(state) & 3U));
     }
     // By row and column (a floor's lie within 0..15; a bad value shares its edge's cell), a
     // bit for each state.
@@ -117,7 +121,8 @@ class ChoiceReader {
     const void* grid_ = nullptr;
     NodeRef firstTile_;
     std::vector<Tile> tiles_;   // in grid order, then an entry that ends the list
-    std::vector<Node*> nodes_;  // of the tiles of the view last filled, side by side
+    // Of the tiles of the view last filled, side by side; as long as the list of tiles.
+    std::vector<Node*> nodes_;
 };
 
 HeroView ReadHeroView();
