@@ -166,6 +166,18 @@ long long BotRunner::Advance(long long maxFrames) {
     return ran;
 }
 
+inline std::int64_t BotRunner::PendingTicks() {
+    FrameTicks& kept = frameTicks_[static_cast<std::size_t>(pendingFrames_) % frameTicks_.size()];
+    if (kept.frames != pendingFrames_) {
+        kept.frames = pendingFrames_;
+        // From the first instant AddSeconds adds exactly the ticks it rounds the time to (and
+        // stops at the last instant, as AddTicks then does from any other).
+        kept.ticks =
+            DateTime{}.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond).ticks;
+    }
+    return kept.ticks;
+}
+
 bool BotRunner::Try(const ScriptCommand& command, Node* node) {
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
     // that does not land (a full-screen blocker takes it, say) changes nothing and puts the
@@ -184,25 +196,16 @@ bool BotRunner::Try(const ScriptCommand& command, Node* node) {
         clock_.Set(before, offset);
         return false;
     }
-    if (record_) {
-        if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
-        Write(Line(command));
-    }
+    if (record_) RecordTap(command);
     base_ = clock_.UtcNow();
     pendingFrames_ = 0;
     return true;
 }
 
-std::int64_t BotRunner::PendingTicks() {
-    FrameTicks& kept = frameTicks_[static_cast<std::size_t>(pendingFrames_) % frameTicks_.size()];
-    if (kept.frames != pendingFrames_) {
-        kept.frames = pendingFrames_;
-        // From the first instant AddSeconds adds exactly the ticks it rounds the time to (and
-        // stops at the last instant, as AddTicks then does from any other).
-        kept.ticks =
-            DateTime{}.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond).ticks;
-    }
-    return kept.ticks;
+// Out of Try's way: only a recording bot writes its taps.
+void BotRunner::RecordTap(const ScriptCommand& command) {
+    if (pendingFrames_ > 0) Write("wait " + Seconds(pendingFrames_));
+    Write(Line(command));
 }
 
 bool BotRunner::TryHeld(HeldTap& tap) {

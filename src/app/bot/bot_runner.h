@@ -82,6 +82,7 @@ class BotRunner {
     // it. The taps come a few frame counts apart again and again, so the ticks of the counts
     // met last are kept rather than rounded again.
     std::int64_t PendingTicks();
+    void RecordTap(const ScriptCommand& command);
     // A tap the bot makes again and again: the command, built once, and the node at its path,
     // looked up once and again only when the scene holding it is rebuilt (the game keeps the
     // nodes it taps where they are as long as they live).
