@@ -348,7 +348,10 @@ inline void BotRunner::TrackExperience(RunResult& result) {
     if (const Player* p = Player::instance) lastNeeded_ = p->expForNextLevel;
 }
 
-bool BotRunner::Step(Ending& ending, RunResult& result, std::string& error) {
+// Made part of PlayRun's loop, its only caller: a run takes hundreds of steps, and a call of
+// its own would save and restore the registers it uses at each.
+[[gnu::always_inline]] inline bool BotRunner::Step(Ending& ending, RunResult& result,
+                                                   std::string& error) {
     TrackExperience(result);
     result.floor = std::max(result.floor, Globals::actualDungeonFloor);
     if (InMenu()) {
