@@ -188,10 +188,10 @@ bool BotRunner::Try(const ScriptCommand& command, Node* node) {
     const int offset = clock_.UtcOffsetMinutes(base_);
     clock_.Set(base_.AddTicks(PendingTicks()), offset);
     Engine& engine = game_->engine();
-    const bool landed =
-        !node ? ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)
-        : command.kind == ScriptCommand::Kind::tile ? TapTileNode(engine, node, command, discard_)
-                                                    : TapHeldNode(engine, node, command, discard_);
+    const bool landed = !node ? ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)
+                        : command.kind == ScriptCommand::Kind::tile
+                            ? TapTileNode(engine, node, command, discard_)
+                            : TapHeldNode(engine, node, command, discard_);
     if (!landed) {
         clock_.Set(before, offset);
         return false;

@@ -120,7 +120,7 @@ class ChoiceReader {
     const AreaManager* area_ = nullptr;
     const void* grid_ = nullptr;
     NodeRef firstTile_;
-    std::vector<Tile> tiles_;   // in grid order, then an entry that ends the list
+    std::vector<Tile> tiles_;  // in grid order, then an entry that ends the list
     // Of the tiles of the view last filled, side by side; as long as the list of tiles.
     std::vector<Node*> nodes_;
 };
