@@ -140,7 +140,7 @@ class BotRunner {
     TappedTiles tapped_;  // on this floor
     FloorView floor_;     // kept from frame to frame
     ChoiceReader choice_;
-    ScriptCommand tileTap_;  // a `tile` command, filled in for each tile tap
+    ScriptCommand tileTap_;             // a `tile` command, filled in for each tile tap
     std::vector<HeldTap> heldTaps_;     // of the bot's own paths, from the first tap of each on
     const Node* chestShown_ = nullptr;  // the final chest's node, held with the scene's windows
     NodeRef scene_;                     // the game scene's root
