@@ -178,7 +178,8 @@ inline std::int64_t BotRunner::PendingTicks() {
     return kept.ticks;
 }
 
-bool BotRunner::Try(const ScriptCommand& command, Node* node) {
+// Made part of its callers: the bot taps hundreds of times a run.
+[[gnu::always_inline]] inline bool BotRunner::Try(const ScriptCommand& command, Node* node) {
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
     // that does not land (a full-screen blocker takes it, say) changes nothing and puts the
     // clock back, so that the frames see the clock move only with taps, however often the bot
