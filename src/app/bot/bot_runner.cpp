@@ -166,18 +166,6 @@ long long BotRunner::Advance(long long maxFrames) {
     return ran;
 }
 
-inline std::int64_t BotRunner::PendingTicks() {
-    FrameTicks& kept = frameTicks_[static_cast<std::size_t>(pendingFrames_) % frameTicks_.size()];
-    if (kept.frames != pendingFrames_) {
-        kept.frames = pendingFrames_;
-        // From the first instant AddSeconds adds exactly the ticks it rounds the time to (and
-        // stops at the last instant, as AddTicks then does from any other).
-        kept.ticks =
-            DateTime{}.AddSeconds(static_cast<double>(pendingFrames_) / kFramesPerSecond).ticks;
-    }
-    return kept.ticks;
-}
-
 // Made part of its callers: the bot taps hundreds of times a run.
 [[gnu::always_inline]] inline bool BotRunner::Try(const ScriptCommand& command, Node* node) {
     // The clock stands where a replay's `wait` leaves it, so the tap sees the same time. A tap
@@ -187,7 +175,7 @@ inline std::int64_t BotRunner::PendingTicks() {
     const DateTime before = clock_.UtcNow();
     // A tap sets no clock, so the offset it had before is the one to put back.
     const int offset = clock_.UtcOffsetMinutes(base_);
-    clock_.Set(base_.AddTicks(PendingTicks()), offset);
+    clock_.Set(base_.AddTicks(frameTicks_.Of(pendingFrames_)), offset);
     Engine& engine = game_->engine();
     const bool landed = !node ? ExecuteScriptCommand(*game_, clock_, command, discard_, discard_)
                         : command.kind == ScriptCommand::Kind::tile
@@ -241,7 +229,7 @@ bool BotRunner::WaitFor(bool (*ready)(), double seconds) {
 
 void BotRunner::EndRecording() {
     if (pendingFrames_ > 0) {
-        clock_.Set(base_.AddTicks(PendingTicks()), clock_.UtcOffsetMinutes(base_));
+        clock_.Set(base_.AddTicks(frameTicks_.Of(pendingFrames_)), clock_.UtcOffsetMinutes(base_));
         Write("wait " + Seconds(pendingFrames_));
         base_ = clock_.UtcNow();
         pendingFrames_ = 0;

@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "app/script.h"
 #include "platform/clock.h"
+#include "platform/date_time.h"
 
 namespace ashgrove {
 
@@ -47,6 +48,30 @@ struct RunResult {
 // the runs are the same as when it looks after every frame.
 class MenuWindow;
 
+// The time a number of frames takes at 60 fps, in ticks rounded as DateTime::AddSeconds rounds
+// it. The bot's taps come a few frame counts apart again and again, so the ticks of the counts
+// met last are kept rather than rounded again.
+class FrameTicks {
+  public:
+    std::int64_t Of(long long frames) {
+        Kept& kept = kept_[static_cast<std::size_t>(frames) % kept_.size()];
+        if (kept.frames != frames) {
+            kept.frames = frames;
+            // From the first instant AddSeconds adds exactly the ticks it rounds the time to
+            // (and stops at the last instant, as AddTicks then does from any other).
+            kept.ticks = DateTime{}.AddSeconds(static_cast<double>(frames) / 60.0).ticks;
+        }
+        return kept.ticks;
+    }
+
+  private:
+    struct Kept {
+        long long frames = -1;  // none yet
+        std::int64_t ticks = 0;
+    };
+    std::array<Kept, 64> kept_{};  // by frame count, modulo their number
+};
+
 class BotRunner {
   public:
     // `content` and `store` outlive the runner.
@@ -78,10 +103,6 @@ class BotRunner {
     // `node`: the node a `tile` or `tap` command taps, when the bot holds it already; null:
     // looked up as a replay of the command does.
     bool Try(const ScriptCommand& command, Node* node = nullptr);
-    // The time `pendingFrames_` frames take, in ticks rounded as DateTime::AddSeconds rounds
-    // it. The taps come a few frame counts apart again and again, so the ticks of the counts
-    // met last are kept rather than rounded again.
-    std::int64_t PendingTicks();
     void RecordTap(const ScriptCommand& command);
     // A tap the bot makes again and again: the command, built once, and the node at its path,
     // looked up once and again only when the scene holding it is rebuilt (the game keeps the
@@ -129,11 +150,7 @@ class BotRunner {
     // Takes the harness's messages about taps that do not land, which the bot does not want.
     std::ostream discard_{nullptr};
     long long pendingFrames_ = 0;  // frames since the last recorded command
-    struct FrameTicks {
-        long long frames = -1;  // none yet
-        std::int64_t ticks = 0;
-    };
-    std::array<FrameTicks, 64> frameTicks_{};  // by frame count, modulo their number
+    FrameTicks frameTicks_;        // of pendingFrames_, for the clock of a tap
     long long runFrames_ = 0;
     long long idleFrames_ = 0;
     int floorSerial_ = -1;
