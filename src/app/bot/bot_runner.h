@@ -43,11 +43,6 @@ struct RunResult {
     long long frames = 0;
 };
 
-// It looks at the scene after every frame in which something was due (60 fps), and after the
-// frame that follows each of its own taps; frames in between change nothing it could see, so
-// the runs are the same as when it looks after every frame.
-class MenuWindow;
-
 // The time a number of frames takes at 60 fps, in ticks rounded as DateTime::AddSeconds rounds
 // it. The bot's taps come a few frame counts apart again and again, so the ticks of the counts
 // met last are kept rather than rounded again.
@@ -71,6 +66,11 @@ class FrameTicks {
     };
     std::array<Kept, 64> kept_{};  // by frame count, modulo their number
 };
+
+// It looks at the scene after every frame in which something was due (60 fps), and after the
+// frame that follows each of its own taps; frames in between change nothing it could see, so
+// the runs are the same as when it looks after every frame.
+class MenuWindow;
 
 class BotRunner {
   public:
@@ -103,6 +103,7 @@ class BotRunner {
     // `node`: the node a `tile` or `tap` command taps, when the bot holds it already; null:
     // looked up as a replay of the command does.
     bool Try(const ScriptCommand& command, Node* node = nullptr);
+    // The wait before a tap that landed and the tap, into the recording.
     void RecordTap(const ScriptCommand& command);
     // A tap the bot makes again and again: the command, built once, and the node at its path,
     // looked up once and again only when the scene holding it is rebuilt (the game keeps the
