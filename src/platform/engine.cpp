@@ -4,29 +4,34 @@
 
 namespace ashgrove {
 
-bool Engine::InOwnTree(Particles& ps) const {
-    if (ps.rootStamp_ != Node::TreeMoves()) {
-        ps.root_ = &ps.owner_->Root();
-        ps.rootStamp_ = Node::TreeMoves();
-    }
-    return ps.root_ == root_.get();
-}
-
 template <class Step>
-void Engine::ForPlayingParticles(Step&& step) {
+void Engine::ForPlayingParticles(Step step) {
     // Effects of other engines' trees stay listed for them; stopped ones leave the list (a new
     // Play lists them again), and so do hidden ones (their node lists them again when it
     // shows). Every listed effect has a node. An effect may be destroyed only between frames,
-    // and nothing shows or hides in this pass, so the list holds still while it runs.
+    // and nothing shows, hides or moves in this pass, so the list changes only where an effect
+    // leaves it, and the tree stamp and the root are read once. The step is taken by value so
+    // that what it holds stays in registers while the effects' times are written.
     std::vector<Particles*>& listed = Particles::Listed();
-    for (std::size_t i = 0; i < listed.size();) {
-        Particles& ps = *listed[i];
+    const std::uint64_t moves = Node::TreeMoves();
+    const Node* const root = root_.get();
+    Particles* const* effects = listed.data();
+    std::size_t count = listed.size();
+    for (std::size_t i = 0; i < count;) {
+        Particles& ps = *effects[i];
         if (!ps.IsPlaying() || !ps.owner_->ActiveInHierarchy()) {
             ps.Unlist();
+            effects = listed.data();
+            count = listed.size();
             continue;
         }
         ++i;
-        if (InOwnTree(ps)) step(ps);
+        // The top of the effect's tree is kept on it until a node moves.
+        if (ps.rootStamp_ != moves) {
+            ps.root_ = &ps.owner_->Root();
+            ps.rootStamp_ = moves;
+        }
+        if (ps.root_ == root) step(ps);
     }
 }
 
@@ -67,7 +72,8 @@ void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
     inFrame_ = true;
     const float deltaTime = clock.DeltaTime();
     scheduler.SkipFrames(frames, deltaTime);
-    ForPlayingParticles([&](Particles& ps) { ps.AdvanceFrames(frames, deltaTime); });
+    ForPlayingParticles(
+        [frames, deltaTime](Particles& ps) { ps.AdvanceFrames(frames, deltaTime); });
     inFrame_ = false;
     EmptyGraveyard();
 }

@@ -92,11 +92,9 @@ class Engine {
     void DestroyNow(Node& node);
     void EmptyGraveyard();
     void AdvanceParticles(float deltaTime);
-    // Whether the effect's node is in this engine's tree; the top of its tree is kept on the
-    // effect until a node moves.
-    bool InOwnTree(Particles& ps) const;
+    // Calls `step` for every playing effect on an active node of this engine's tree.
     template <class Step>
-    void ForPlayingParticles(Step&& step);
+    void ForPlayingParticles(Step step);
 
     std::unique_ptr<Node> root_;
     // Nodes destroyed during the frame wait here, outside the tree, for the frame's end.
