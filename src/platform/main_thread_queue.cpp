@@ -9,8 +9,7 @@ void MainThreadQueue::Post(std::function<void()> task) {
     count_.store(tasks_.size(), std::memory_order_release);
 }
 
-std::size_t MainThreadQueue::Drain() {
-    if (count_.load(std::memory_order_acquire) == 0) return 0;
+std::size_t MainThreadQueue::DrainPosted() {
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
@@ -20,10 +19,6 @@ std::size_t MainThreadQueue::Drain() {
     // Run outside the lock: a task may post again (to the next drain) without deadlock.
     for (auto& task : batch) task();
     return batch.size();
-}
-
-std::size_t MainThreadQueue::Pending() const {
-    return count_.load(std::memory_order_acquire);
 }
 
 }  // namespace ashgrove
