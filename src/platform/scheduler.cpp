@@ -328,9 +328,13 @@ void Scheduler::RunSteps() {
         Advance(*chain);
     }
     // The ended chains leave the list before their steps go: what the steps held may start
-    // chains as it is let go.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < chains_.size(); ++i) {
+    // chains as it is let go. Most frames end none, and the list is moved up only from the
+    // first one that did.
+    const auto firstEnded = std::find_if(chains_.begin(), chains_.end(),
+                                         [](const auto& chain) { return chain->Ended(); });
+    if (firstEnded == chains_.end()) return;
+    std::size_t kept = static_cast<std::size_t>(firstEnded - chains_.begin());
+    for (std::size_t i = kept; i < chains_.size(); ++i) {
         if (chains_[i]->Ended()) {
             ended_.push_back(std::move(chains_[i]));
         } else {
@@ -338,7 +342,6 @@ void Scheduler::RunSteps() {
             ++kept;
         }
     }
-    if (kept == chains_.size()) return;
     chains_.resize(kept);
     chainsDue_.known = false;  // it may point at a chain that is gone
     for (auto& chain : ended_) Recycle(std::move(chain));
@@ -616,8 +619,8 @@ std::int64_t Scheduler::ChainFramesBeforeDue(float scaled, float real, std::int6
     const ChainsDue& due = chainsDue_;
     const std::int64_t frame = clock_.FrameCount();
     if (!due.known || due.scaled != scaled || due.real != real ||
-        due.stepChanges != clock_.StepChanges() ||
-        (due.chain && due.chain->Ended()) || (!due.exact && due.frame - frame - 1 < horizon)) {
+        due.stepChanges != clock_.StepChanges() || (due.chain && due.chain->Ended()) ||
+        (!due.exact && due.frame - frame - 1 < horizon)) {
         FindChainsDue(scaled, real, horizon);
     }
     if (due.frame == kDueNever) return horizon;
