@@ -371,15 +371,20 @@ void Scheduler::Refresh(Behaviour* behaviour) {
     SetAwake(*behaviour, behaviour->IsActiveAndEnabled());
 }
 
+// Behaviours wake and fall asleep mostly near the end of the update order (a few places from
+// it), so the place is looked for from the back and the entries behind it are moved by hand.
 void Scheduler::PlaceInOrder(std::vector<Awake>& list, Awake entry, bool present) {
-    const auto at =
-        std::lower_bound(list.begin(), list.end(), entry.order,
-                         [](const Awake& a, std::uint64_t order) { return a.order < order; });
+    std::size_t at = list.size();
     if (present) {
-        list.insert(at, entry);
-    } else if (at != list.end() && at->behaviour == entry.behaviour) {
-        list.erase(at);
+        list.push_back(entry);
+        for (; at > 0 && list[at - 1].order > entry.order; --at) list[at] = list[at - 1];
+        list[at] = entry;
+        return;
     }
+    while (at > 0 && list[at - 1].order > entry.order) --at;
+    if (at == 0 || list[at - 1].behaviour != entry.behaviour) return;
+    for (; at < list.size(); ++at) list[at - 1] = list[at];
+    list.pop_back();
 }
 
 void Scheduler::SetAwake(Behaviour& behaviour, bool awake) {
