@@ -600,20 +600,24 @@ std::int64_t ChainDueFrame(StepChain& chain, const FrameClock& clock, float scal
 // it finds earliest (the later ones cannot change the answer), and only when that one ended does
 // a second walk pass over every ended one.
 void Scheduler::FindChainsDue(float scaled, float real, std::int64_t horizon) {
-    ChainsDue& due = chainsDue_;
     for (const bool skipEnded : {false, true}) {
-        const std::int64_t kept = clock_.KeptFor(scaled, real);
-        due = {true, scaled, real, kept, kDueNever, nullptr, true};
+        std::int64_t earliest = kDueNever;
+        const StepChain* earliestChain = nullptr;
+        bool earliestExact = true;
         for (const auto& chain : chains_) {
             if (skipEnded && chain->Ended()) continue;
             bool exact = true;
             const std::int64_t frame = ChainDueFrame(*chain, clock_, scaled, real, horizon, exact);
-            if (frame < due.frame) {
-                due = {true, scaled, real, kept, frame, chain.get(), exact};
+            if (frame < earliest) {
+                earliest = frame;
+                earliestChain = chain.get();
+                earliestExact = exact;
             }
             if (frame == kDueAtOnce) break;
         }
-        if (!due.chain || !due.chain->Ended()) return;
+        chainsDue_ = {true,     scaled,        real,         clock_.KeptFor(scaled, real),
+                      earliest, earliestChain, earliestExact};
+        if (!earliestChain || !earliestChain->Ended()) return;
     }
 }
 
