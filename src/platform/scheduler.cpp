@@ -484,6 +484,12 @@ void Scheduler::RunUpdates(bool looks) {
         });
         return;
     }
+    RunUpdatesWithLooks(deltaTime);
+}
+
+// Out of line, so that the frames without looks, nearly all of a time jump's, do not pay for
+// the registers the merged pass needs.
+[[gnu::noinline]] void Scheduler::RunUpdatesWithLooks(float deltaTime) {
     ForEachAwake(awakeRules_, awakeLooks_, [this, deltaTime](Behaviour& b) {
         if (!b.looksOnly_) {
             if (b.updates_) b.Update(deltaTime);

@@ -144,6 +144,8 @@ class Scheduler {
     std::int64_t ChainFramesBeforeDue(float scaled, float real, std::int64_t horizon);
     void FindChainsDue(float scaled, float real, std::int64_t horizon);
     void AdmitIncoming();
+    // RunUpdates with looks: both awake lists merged in update order.
+    void RunUpdatesWithLooks(float deltaTime);
     void SetAwake(Behaviour& behaviour, bool awake);
 
     struct Entry {
