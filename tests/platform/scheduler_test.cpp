@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -245,6 +247,41 @@ TEST_F(SchedulerTest, CosmeticAndRuleBehavioursShareOneUpdateOrder) {
     EXPECT_EQ(log, (std::vector<int>{1, 3}));
     engine.CatchUpLooks();
     EXPECT_EQ(log, (std::vector<int>{1, 3, 2, 4}));
+}
+
+// However behaviours wake and fall asleep (first, last or in between, one after the other or
+// several before a frame), the awake ones update in the order they were made, cosmetic or not.
+TEST_F(SchedulerTest, BehavioursWakingInAnyOrderUpdateInTheOrderTheyWereMade) {
+    std::vector<int> log;
+    std::vector<std::unique_ptr<Counter>> all;
+    for (int id = 0; id < 8; ++id) {
+        all.push_back(std::make_unique<Counter>(engine, nullptr, &log, id));
+        all.back()->cosmetic = id % 3 == 1;
+    }
+    backend.RunFrames(1);
+    // Each row switches these behaviours, in this order, before a frame.
+    const std::vector<std::vector<std::pair<int, bool>>> rows = {
+        {{7, false}, {0, false}, {3, false}},
+        {{3, true}},
+        {{5, false}, {6, false}, {7, true}, {1, false}},
+        {{0, true}, {5, true}},
+        {{2, false}, {4, false}, {6, true}, {3, false}, {1, true}},
+        {{4, true}, {2, true}, {3, true}},
+    };
+    std::vector<bool> on(all.size(), true);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const auto& [id, enabled] : rows[r]) {
+            all[static_cast<std::size_t>(id)]->enabled = enabled;
+            on[static_cast<std::size_t>(id)] = enabled;
+        }
+        std::vector<int> expected;
+        for (std::size_t id = 0; id < on.size(); ++id) {
+            if (on[id]) expected.push_back(static_cast<int>(id));
+        }
+        log.clear();
+        backend.RunFrames(1);
+        EXPECT_EQ(log, expected) << "row " << r;
+    }
 }
 
 // No per-frame step of its own: only its switch and what it tells the time jump matter.
