@@ -268,11 +268,23 @@ std::uint32_t ArtefactsManager::EquippedPowers() const {
     const std::size_t h = static_cast<std::size_t>(hero) - 1;
     const std::uint8_t equipped[4] = {ps.equippedArtefact1[h], ps.equippedArtefact2[h],
                                       ps.equippedArtefact3[h], ps.equippedArtefact4[h]};
+    // Asked several times per blow. The list and the level bytes are read once here: the walk
+    // for an entry out of its place is out of line, after which they would be read again.
+    const Artefact* placed = artefacts.data();
+    const std::size_t placedCount = artefacts.size();
+    const std::uint8_t* levels = ps.artefacts.data();
+    const std::size_t levelCount = ps.artefacts.size();
     std::uint32_t powers = 0;
     for (const std::uint8_t index : equipped) {
         if (index == 0) continue;
-        const Artefact* a = FindArtefactByIndex(index);
-        if (a == nullptr || !a->unlocked()) continue;
+        const Artefact* a = index <= placedCount && placed[index - 1].index == index
+                                ? &placed[index - 1]
+                                : FindArtefactByWalk(index);
+        // The level byte of the artefact's own index, as Artefact::unlocked reads it.
+        if (a == nullptr || a->index < 1 || static_cast<std::size_t>(a->index) > levelCount ||
+            levels[a->index - 1] == 0) {
+            continue;
+        }
         const int power = static_cast<int>(a->artefactPower);
         if (power >= 0 && power < 32) powers |= PowerBit(a->artefactPower);
     }
