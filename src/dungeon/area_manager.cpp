@@ -339,10 +339,19 @@ void AreaManager::PlayRevealEffect(const Location& _location, bool _effect2) {
         parent->WorldTransform(origin, scale);
         const std::optional<Vec3> below = WorldPositionBelow(*tile, *parent, origin, scale);
         const Vec3 at = below ? *below : tile->WorldPosition();
+        // Under the same parent both effects get the same local place, unless a flat axis
+        // keeps each one's own value there.
+        const bool flat = scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
+        const Node* placed = nullptr;
         for (Node* n : {first, second}) {
             if (n == nullptr) continue;
-            n->SetWorldPositionUnder(at, origin, scale);
+            if (placed != nullptr && !flat) {
+                n->localPosition = placed->localPosition;
+            } else {
+                n->SetWorldPositionUnder(at, origin, scale);
+            }
             StartEffect(*n);
+            placed = n;
         }
         return;
     }
