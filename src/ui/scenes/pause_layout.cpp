@@ -1,6 +1,9 @@
 #include "ui/scenes/pause_layout.h"
 
+#include <cstdint>
+
 #include "core/game_manager.h"
+#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "ui/motion/menu_window.h"
 #include "ui/pause_menu.h"
@@ -34,20 +37,40 @@ Node& AddPauseButton(Node& parent) {
     return button;
 }
 
-// Shown while a run is played (the game manager's own step is off exactly then), the pause
-// window is not up and the run is not being left.
-void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
-    button.AddButton().onClick = [&pause] { pause.Show(); };
-    // The watcher lives on a node of its own: a hidden node's behaviours do not run.
-    Node& watcher = button.Parent()->AddChild("PauseButtonState");
-    watcher.AddBehaviour<UpdateHook>(engine, [shown = NodeRef(button), &pause](float) {
-        Node* b = shown.get();
+// Shows the pause button while a run is played (the game manager's own step is off exactly
+// then), the pause window is not up and the run is not being left. It copies that state onto
+// the button, so that once after a time jump is the same as every frame; a behaviour of its own
+// rather than a hook, since it runs in every stepped frame.
+class PauseButtonFollower final : public Behaviour {
+  public:
+    PauseButtonFollower(Engine& engine, Node* node, Node& button, PauseMenu& pause)
+        : Behaviour(engine, node), shown_(button), pause_(pause) {}
+    void Update(float) override { Follow(); }
+    std::int64_t FramesBeforeDue(float, std::int64_t) const override { return kNeverDue; }
+    // The first skipped frame sees the state the last stepped one left; later ones repeat it.
+    void SkipFrames(std::int64_t frames, float) override {
+        if (frames > 0) Follow();
+    }
+
+  private:
+    void Follow() {
+        Node* b = shown_.get();
         if (b == nullptr) return;
         const GameManager* game = GameManager::instance;
         const bool inRun = game != nullptr && game->Started() && !game->enabled;
-        if (!inRun) pause.RunEnded();
-        b->SetActive(inRun && !pause.IsShown() && !pause.Leaving());
-    }, UpdateHook::Kind::follows);
+        if (!inRun) pause_.RunEnded();
+        b->SetActive(inRun && !pause_.IsShown() && !pause_.Leaving());
+    }
+
+    NodeRef shown_;
+    PauseMenu& pause_;
+};
+
+void FollowRun(Engine& engine, Node& button, PauseMenu& pause) {
+    button.AddButton().onClick = [&pause] { pause.Show(); };
+    // The follower lives on a node of its own: a hidden node's behaviours do not run.
+    Node& watcher = button.Parent()->AddChild("PauseButtonState");
+    watcher.AddBehaviour<PauseButtonFollower>(engine, button, pause);
 }
 
 }  // namespace
