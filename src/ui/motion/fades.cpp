@@ -100,10 +100,14 @@ FadeMove::FadeMove(Engine& engine, Node* node)
     enabled = false;
 }
 
-void FadeMove::Place(float p) {
+void FadeMove::Move(float p) {
     lerpValue = p;
     pos = {moveCurveX.Evaluate(p), moveCurveY.Evaluate(p), 0.0f};
     if (Node* n = rt.get()) n->localPosition = pos;
+}
+
+void FadeMove::Place(float p) {
+    Move(p);
     SetFadedAlpha(fadedImages, fadedTexts, fadedOutlines, fadeCurve.Evaluate(1.0f - p));
 }
 
@@ -120,8 +124,14 @@ void FadeMove::Go(bool show) {
 
 void FadeMove::Update(float deltaTime) {
     t = AdvanceProgress(t, deltaTime, duration);
-    Place(showing ? t : 1.0f - t);
-    if (t > 1.0f) Finish();
+    const float p = showing ? t : 1.0f - t;
+    if (t > 1.0f) {
+        // The end writes the same faded parts' alpha straight after: the last frame only moves.
+        Move(p);
+        Finish();
+        return;
+    }
+    Place(p);
 }
 
 std::int64_t FadeMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {
@@ -241,8 +251,12 @@ void FadeScaleMove::Go(bool show, Vec3 dest, std::function<void()> cb) {
 
 void FadeScaleMove::Update(float deltaTime) {
     t = AdvanceProgress(t, deltaTime, duration);
+    // The end writes the place, scale and alpha afresh: the last frame's own would be lost.
+    if (t > 1.0f) {
+        Finish();
+        return;
+    }
     Place();
-    if (t > 1.0f) Finish();
 }
 
 std::int64_t FadeScaleMove::FramesBeforeDue(float deltaTime, std::int64_t horizon) const {

@@ -78,6 +78,8 @@ class FadeMove : public Behaviour {
     Color col;
 
   private:
+    // The place at progress p; Place adds the faded parts' alpha.
+    void Move(float p);
     void Place(float p);
     void Finish();
 };
