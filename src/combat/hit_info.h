@@ -28,7 +28,8 @@ class HitInfo {
     // Hides the node: a new HitInfo starts free.
     void Init();
     bool Showing() const;
-    // Places itself over `_rt` (-0.2, +0.3), shows `_text` or, when it is empty, the negated
+    // Places itself over `_rt` (-0.2, +0.3) unless its fade moves this node itself (the
+    // fade's start places it then), shows `_text` or, when it is empty, the negated
     // amount ("-5" for a hit of 5), and floats away.
     void Go(const Node* _rt, int _amount, const std::string& _text, bool _largeFont, Color _color,
             bool _playHitPS);
