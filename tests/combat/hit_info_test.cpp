@@ -1,11 +1,12 @@
 // A floating number is placed over its tile, except where its fade moves the number's own node:
 // the fade's start then puts it at the fade's first place. Its hit effect stands on the tile in
 // both cases.
+#include "combat/hit_info.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "combat/hit_info.h"
 #include "platform/engine.h"
 #include "ui/motion/fades.h"
 
