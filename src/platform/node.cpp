@@ -156,14 +156,33 @@ std::size_t Node::SiblingIndex() const {
     return 0;
 }
 
+namespace {
+// How many levels one walk gathers; the part of a deeper chain above them takes a walk of its
+// own.
+constexpr std::size_t kWalkLevels = 16;
+}  // namespace
+
+// The chain is gathered from this node up, then summed from the top down with the values held
+// in locals: the same steps in the same order as one call per level, without the calls.
 void Node::WorldTransform(Vec3& position, Vec3& scale) const {
-    if (!parent_) {
-        position = localPosition;
-        scale = localScale;
-        return;
+    const Node* way[kWalkLevels];
+    std::size_t depth = 0;
+    const Node* top = this;
+    while (top->parent_ && depth < kWalkLevels) {
+        way[depth++] = top;
+        top = top->parent_;
     }
-    parent_->WorldTransform(position, scale);
-    ApplyLocalTransform(position, scale);
+    Vec3 p = top->localPosition, s = top->localScale;
+    if (top->parent_) {
+        // Kept apart from p and s, which can then stay out of memory.
+        Vec3 above, aboveScale;
+        top->WorldTransform(above, aboveScale);
+        p = above;
+        s = aboveScale;
+    }
+    while (depth > 0) way[--depth]->ApplyLocalTransform(p, s);
+    position = p;
+    scale = s;
 }
 
 Vec3 Node::WorldPosition() const {
@@ -182,15 +201,6 @@ void Node::SetWorldPosition(Vec3 world) {
     SetWorldPositionUnder(world, origin, s);
 }
 
-void Node::SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
-    // A zero scale flattens the axis; keep the local value rather than divide by zero.
-    auto local = [](float w, float o, float sc, float keep) {
-        return sc != 0.0f ? (w - o) / sc : keep;
-    };
-    localPosition = {local(world.x, parentOrigin.x, parentScale.x, localPosition.x),
-                     local(world.y, parentOrigin.y, parentScale.y, localPosition.y),
-                     local(world.z, parentOrigin.z, parentScale.z, localPosition.z)};
-}
 
 Vec3 Node::WorldScale() const {
     Vec3 position, scale;

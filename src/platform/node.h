@@ -86,7 +86,16 @@ class Node {
     void SetWorldPosition(Vec3 world);
     // The same for a caller that already has the parent's world transform (placing several
     // children of one parent walks up to the root once).
-    void SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale);
+    // Inline, as it is called for every node a moving effect places.
+    void SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
+        // A zero scale flattens the axis; keep the local value rather than divide by zero.
+        auto local = [](float w, float o, float sc, float keep) {
+            return sc != 0.0f ? (w - o) / sc : keep;
+        };
+        localPosition = {local(world.x, parentOrigin.x, parentScale.x, localPosition.x),
+                         local(world.y, parentOrigin.y, parentScale.y, localPosition.y),
+                         local(world.z, parentOrigin.z, parentScale.z, localPosition.z)};
+    }
     Vec3 WorldScale() const;
     float WorldAlpha() const;
 
