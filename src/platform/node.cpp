@@ -95,14 +95,21 @@ void Node::ChangeActive(bool active) {
 
 void Node::RefreshActiveInHierarchy() {
     const bool shown = active_ && (!parent_ || parent_->activeInHierarchy_);
-    if (shown == activeInHierarchy_) return;
+    if (shown != activeInHierarchy_) ShowInHierarchy(shown);
+}
+
+void Node::ShowInHierarchy(bool shown) {
     activeInHierarchy_ = shown;
-    for (Behaviour* b : attached_) b->ActivityChanged();
+    // A switched-off behaviour sleeps whatever its node does: only the others hear of it.
+    for (Behaviour* b : attached_) {
+        if (b->enabled) b->ActivityChanged();
+    }
     // A playing effect left the engine's list while hidden.
     if (shown && particles_ && particles_->IsPlaying()) particles_->List();
-    // A child switched off itself stays out of the hierarchy either way.
+    // A child switched off itself stays out of the hierarchy either way; an active one takes
+    // the state of this node.
     for (const auto& c : children_) {
-        if (c->active_) c->RefreshActiveInHierarchy();
+        if (c->active_ && c->activeInHierarchy_ != shown) c->ShowInHierarchy(shown);
     }
 }
 

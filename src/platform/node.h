@@ -195,6 +195,8 @@ class Node {
     // Sets the cached hierarchy activity of this subtree from the parent's, stopping where
     // nothing changes.
     void RefreshActiveInHierarchy();
+    // Gives this subtree the new hierarchy state, down to where it already holds.
+    void ShowInHierarchy(bool shown);
 
     static inline std::uint64_t treeMoves_ = 1;
     std::string name_;
