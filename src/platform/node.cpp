@@ -164,26 +164,33 @@ std::size_t Node::SiblingIndex() const {
 }
 
 namespace {
+
 // How many levels one walk gathers; the part of a deeper chain above them takes a walk of its
 // own.
 constexpr std::size_t kWalkLevels = 16;
-}  // namespace
 
-// The chain is gathered from this node up, then summed from the top down with the values held
-// in locals: the same steps in the same order as one call per level, without the calls.
-void Node::WorldTransform(Vec3& position, Vec3& scale) const {
+// The world transform of a node at the top of a chain too deep for one walk: a call of its own,
+// so that the walk below is not copied into itself.
+[[gnu::noinline]] void WorldTransformAbove(const Node& top, Vec3& position, Vec3& scale) {
+    top.WorldTransform(position, scale);
+}
+
+// The chain is gathered from the node up, then summed from the top down with the values held
+// in locals: the same steps in the same order as one call per level, without the calls. Each
+// world function below takes it in, so that its results need not go through memory.
+inline void SumWorldTransform(const Node& node, Vec3& position, Vec3& scale) {
     const Node* way[kWalkLevels];
     std::size_t depth = 0;
-    const Node* top = this;
-    while (top->parent_ && depth < kWalkLevels) {
+    const Node* top = &node;
+    while (top->Parent() && depth < kWalkLevels) {
         way[depth++] = top;
-        top = top->parent_;
+        top = top->Parent();
     }
     Vec3 p = top->localPosition, s = top->localScale;
-    if (top->parent_) {
+    if (top->Parent()) {
         // Kept apart from p and s, which can then stay out of memory.
         Vec3 above, aboveScale;
-        top->WorldTransform(above, aboveScale);
+        WorldTransformAbove(*top, above, aboveScale);
         p = above;
         s = aboveScale;
     }
@@ -192,9 +199,15 @@ void Node::WorldTransform(Vec3& position, Vec3& scale) const {
     scale = s;
 }
 
+}  // namespace
+
+void Node::WorldTransform(Vec3& position, Vec3& scale) const {
+    SumWorldTransform(*this, position, scale);
+}
+
 Vec3 Node::WorldPosition() const {
     Vec3 position, scale;
-    WorldTransform(position, scale);
+    SumWorldTransform(*this, position, scale);
     return position;
 }
 
@@ -204,10 +217,9 @@ void Node::SetWorldPosition(Vec3 world) {
         return;
     }
     Vec3 origin, s;
-    parent_->WorldTransform(origin, s);
+    SumWorldTransform(*parent_, origin, s);
     SetWorldPositionUnder(world, origin, s);
 }
-
 
 Vec3 Node::WorldScale() const {
     Vec3 position, scale;
