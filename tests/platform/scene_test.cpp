@@ -72,6 +72,54 @@ TEST(NodeTest, WorldTransformFollowsParents) {
     EXPECT_EQ(child.localPosition, (Vec3{-5, -10, 0}));
 }
 
+// The world transform summed one level at a time from the root down.
+void WorldByLevels(const Node& n, Vec3& position, Vec3& scale) {
+    if (!n.Parent()) {
+        position = n.localPosition;
+        scale = n.localScale;
+        return;
+    }
+    WorldByLevels(*n.Parent(), position, scale);
+    const Vec3 l = n.localPosition, ls = n.localScale;
+    position = {position.x + l.x * scale.x, position.y + l.y * scale.y,
+                position.z + l.z * scale.z};
+    scale = {scale.x * ls.x, scale.y * ls.y, scale.z * ls.z};
+}
+
+// Chains of every depth around the length of one walk up the tree, with sums that round:
+// the world position, the scale and a placement agree to the bit with the level-by-level sums.
+TEST(NodeTest, DeepChainsSumTheirTransformsLevelByLevel) {
+    for (int depth : {1, 2, 15, 16, 17, 18, 31, 32, 33, 50}) {
+        Node root("");
+        root.localPosition = {0.3f, -1.7f, 0.1f};
+        root.localScale = {1.1f, 0.9f, 1.0f};
+        Node* n = &root;
+        for (int i = 0; i < depth; ++i) {
+            n = &n->AddChild("L" + std::to_string(i));
+            const float f = static_cast<float>(i);
+            n->localPosition = {0.1f * f + 0.7f, -0.3f * f, 0.01f * f};
+            n->localScale = {i % 3 == 0 ? 1.03f : 0.97f, i % 2 == 0 ? 1.01f : 0.99f, 1.0f};
+        }
+        Vec3 position, scale;
+        WorldByLevels(*n, position, scale);
+        Vec3 gotPosition, gotScale;
+        n->WorldTransform(gotPosition, gotScale);
+        EXPECT_EQ(gotPosition, position) << "depth " << depth;
+        EXPECT_EQ(gotScale, scale) << "depth " << depth;
+        EXPECT_EQ(n->WorldPosition(), position) << "depth " << depth;
+        EXPECT_EQ(n->WorldScale(), scale) << "depth " << depth;
+
+        Vec3 origin, parentScale;
+        WorldByLevels(*n->Parent(), origin, parentScale);
+        const Vec3 target{12.5f, -3.25f, 0.5f};
+        n->SetWorldPosition(target);
+        EXPECT_EQ(n->localPosition, (Vec3{(target.x - origin.x) / parentScale.x,
+                                          (target.y - origin.y) / parentScale.y,
+                                          (target.z - origin.z) / parentScale.z}))
+            << "depth " << depth;
+    }
+}
+
 TEST(NodeTest, ReparentingRefusesCycles) {
     Node root("");
     Node& a = root.AddChild("A");
