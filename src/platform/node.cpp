@@ -107,9 +107,15 @@ void Node::ShowInHierarchy(bool shown) {
     // A playing effect left the engine's list while hidden.
     if (shown && particles_ && particles_->IsPlaying()) particles_->List();
     // A child switched off itself stays out of the hierarchy either way; an active one takes
-    // the state of this node.
+    // the state of this node. A plain leaf, with nothing to tell, takes it without a call.
     for (const auto& c : children_) {
-        if (c->active_ && c->activeInHierarchy_ != shown) c->ShowInHierarchy(shown);
+        Node& child = *c;
+        if (!child.active_ || child.activeInHierarchy_ == shown) continue;
+        if (child.children_.empty() && child.attached_.empty() && !child.particles_) {
+            child.activeInHierarchy_ = shown;
+        } else {
+            child.ShowInHierarchy(shown);
+        }
     }
 }
 
