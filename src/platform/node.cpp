@@ -107,11 +107,11 @@ void Node::ShowInHierarchy(bool shown) {
     // A playing effect left the engine's list while hidden.
     if (shown && particles_ && particles_->IsPlaying()) particles_->List();
     // A child switched off itself stays out of the hierarchy either way; an active one takes
-    // the state of this node. A plain leaf, with nothing to tell, takes it without a call.
+    // the state of this node. A plain leaf takes it without a call.
     for (const auto& c : children_) {
         Node& child = *c;
         if (!child.active_ || child.activeInHierarchy_ == shown) continue;
-        if (child.children_.empty() && child.attached_.empty() && !child.particles_) {
+        if (child.PlainLeaf()) {
             child.activeInHierarchy_ = shown;
         } else {
             child.ShowInHierarchy(shown);

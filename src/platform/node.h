@@ -197,6 +197,9 @@ class Node {
     void RefreshActiveInHierarchy();
     // Gives this subtree the new hierarchy state, down to where it already holds.
     void ShowInHierarchy(bool shown);
+    // No children, behaviours or effect to tell: a change of its hierarchy state is the flag
+    // alone.
+    bool PlainLeaf() const { return children_.empty() && attached_.empty() && !particles_; }
 
     static inline std::uint64_t treeMoves_ = 1;
     std::string name_;
