@@ -84,12 +84,16 @@ bool Node::SetParent(Node& newParent) {
     return true;
 }
 
+// Called on a change of the flag only. A subtree without tap parts shows none above it either
+// way, which most switches are: their counts are left alone.
 void Node::ChangeActive(bool active) {
-    std::ptrdiff_t before = TapPartsShown();
     active_ = active;
-    // Showing or hiding its tap parts puts it on or takes it off its parent's list.
-    if (parent_ && (before == 0) != (TapPartsShown() == 0)) parent_->tapChildrenStale_ = true;
-    if (parent_ && !unlinked_) parent_->ChangeTapParts(TapPartsShown() - before);
+    if (tapPartsBelow_ != 0 && parent_) {
+        // Showing or hiding its tap parts puts it on or takes it off its parent's list.
+        parent_->tapChildrenStale_ = true;
+        const auto parts = static_cast<std::ptrdiff_t>(tapPartsBelow_);
+        if (!unlinked_) parent_->ChangeTapParts(active ? parts : -parts);
+    }
     RefreshActiveInHierarchy();
 }
 
