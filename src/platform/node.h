@@ -85,8 +85,8 @@ class Node {
     }
     void SetWorldPosition(Vec3 world);
     // The same for a caller that already has the parent's world transform (placing several
-    // children of one parent walks up to the root once).
-    // Inline, as it is called for every node a moving effect places.
+    // children of one parent walks up to the root once). Inline: moving effects place many
+    // nodes a frame.
     void SetWorldPositionUnder(Vec3 world, Vec3 parentOrigin, Vec3 parentScale) {
         // A zero scale flattens the axis; keep the local value rather than divide by zero.
         auto local = [](float w, float o, float sc, float keep) {
