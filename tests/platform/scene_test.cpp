@@ -81,8 +81,7 @@ void WorldByLevels(const Node& n, Vec3& position, Vec3& scale) {
     }
     WorldByLevels(*n.Parent(), position, scale);
     const Vec3 l = n.localPosition, ls = n.localScale;
-    position = {position.x + l.x * scale.x, position.y + l.y * scale.y,
-                position.z + l.z * scale.z};
+    position = {position.x + l.x * scale.x, position.y + l.y * scale.y, position.z + l.z * scale.z};
     scale = {scale.x * ls.x, scale.y * ls.y, scale.z * ls.z};
 }
 
