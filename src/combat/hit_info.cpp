@@ -22,14 +22,9 @@ void HitInfo::Go(const Node* _rt, int _amount, const std::string& _text, bool _l
                  Color _color, bool _playHitPS) {
     Node* self = rt.get();
     if (self == nullptr) return;
-    // The tile's place, worked out once for the number and its hit effect. A fade that moves
-    // this very node puts it at the fade's first place as it starts, over whatever was set
-    // here: then the number is not placed over the tile first.
-    const bool fadePlacesSelf = hitFadeMoveScript != nullptr && hitFadeMoveScript->rt.get() == self;
-    const bool effectPlaced = _playHitPS && !hitPS.empty();
-    const Vec3 at =
-        _rt != nullptr && (!fadePlacesSelf || effectPlaced) ? _rt->WorldPosition() : Vec3{};
-    if (_rt != nullptr && !fadePlacesSelf) {
+    // The tile's place, worked out once for the number and its hit effect.
+    const Vec3 at = _rt != nullptr ? _rt->WorldPosition() : Vec3{};
+    if (_rt != nullptr) {
         self->SetWorldPosition({at.x - 0.2f * kSceneUnit, at.y + 0.3f * kSceneUnit, at.z});
     }
     if (Node* t = hitFadeMoveText.get()) {

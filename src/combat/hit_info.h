@@ -28,9 +28,9 @@ class HitInfo {
     // Hides the node: a new HitInfo starts free.
     void Init();
     bool Showing() const;
-    // Places itself over `_rt` (-0.2, +0.3) unless its fade moves this node itself (the
-    // fade's start places it then), shows `_text` or, when it is empty, the negated
-    // amount ("-5" for a hit of 5), and floats away.
+    // Places itself over `_rt` (-0.2, +0.3), shows `_text` or, when it is empty, the negated
+    // amount ("-5" for a hit of 5), and floats away. The fade should move the text: one that
+    // moves this node itself puts it at the fade's first place as it starts.
     void Go(const Node* _rt, int _amount, const std::string& _text, bool _largeFont, Color _color,
             bool _playHitPS);
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "combat/hit_info.h"
 #include "combat/monster.h"
 #include "platform/engine.h"
 #include "ui/motion/fades.h"
@@ -35,6 +36,19 @@ Node& Label(Node& parent, const std::string& name, Vec3 at, int fontSize) {
     n.AddText().fontSize = fontSize;
     n.size = {400.0f, 40.0f};
     return n;
+}
+
+// A floating number: the fight places the number's node over its tile or the hero, and the
+// fade floats the text up from there, by a tile over the fade (its curve is authored in tiles).
+// Were the fade to move the number's node itself, its start would undo that placing.
+Node& FloatingNumber(Engine& engine, Node& parent, const std::string& name) {
+    Node& hit = Hidden(parent, name);
+    Node& text = Label(hit, "Text", {}, 20);
+    auto& fade = hit.AddBehaviour<FadeMove>(engine);
+    fade.rt = NodeRef(text);
+    fade.moveCurveY = Curve::Linear(0.0f, kSceneUnit);
+    fade.fadedTexts.push_back(NodeRef(text));
+    return hit;
 }
 
 Node& ButtonNode(Node& parent, const std::string& name, Vec3 at, const std::string& caption) {
@@ -83,10 +97,7 @@ void BuildHero(Engine& engine, Node& root, CombatNodes& out) {
     fade.fadedTexts.push_back(NodeRef(levelUp));
     out.levelUpText = &fade;
 
-    Node& hit = Hidden(hero, "HitInfo");
-    Label(hit, "Text", {}, 20);
-    hit.AddBehaviour<FadeMove>(engine).fadedTexts.push_back(NodeRef(*hit.Child(0)));
-    out.heroHitInfo = NodeRef(hit);
+    out.heroHitInfo = NodeRef(FloatingNumber(engine, hero, "HitInfo"));
 }
 
 void BuildOverlays(Engine& engine, Node& root, CombatNodes& out) {
@@ -107,10 +118,8 @@ void BuildOverlays(Engine& engine, Node& root, CombatNodes& out) {
 
     Node& numbers = root.AddChild("HitInfos");
     for (int i = 0; i < kHitInfoPoolSize; ++i) {
-        Node& hit = Hidden(numbers, "HitInfo" + std::to_string(i));
-        Label(hit, "Text", {}, 20);
-        hit.AddBehaviour<FadeMove>(engine).fadedTexts.push_back(NodeRef(*hit.Child(0)));
-        out.hitInfos.push_back(NodeRef(hit));
+        out.hitInfos.push_back(
+            NodeRef(FloatingNumber(engine, numbers, "HitInfo" + std::to_string(i))));
     }
     Node& icons = root.AddChild("PickIcons");
     for (int i = 0; i < kPickIconPoolSize; ++i) {
