@@ -4,14 +4,13 @@
 
 namespace ashgrove {
 
-template <class Step>
-void Engine::ForPlayingParticles(Step step) {
+void Engine::ReviewParticles(float deltaTime) {
     // Effects of other engines' trees stay listed for them; stopped ones leave the list (a new
     // Play lists them again), and so do hidden ones (their node lists them again when it
-    // shows). Every listed effect has a node. An effect may be destroyed only between frames,
-    // and nothing shows, hides or moves in this pass, so the list changes only where an effect
-    // leaves it, and the tree stamp and the root are read once. The step is taken by value so
-    // that what it holds stays in registers while the effects' times are written.
+    // shows). Every listed effect has a node. Frames owed at the old step are added before the
+    // step changes. An effect may be destroyed only between frames, and nothing shows, hides or
+    // moves in this pass, so the list changes only where an effect leaves it.
+    const bool newStep = deltaTime != particleClock_.step;
     std::vector<Particles*>& listed = Particles::Listed();
     const std::uint64_t moves = Node::TreeMoves();
     const Node* const root = root_.get();
@@ -19,7 +18,9 @@ void Engine::ForPlayingParticles(Step step) {
     std::size_t count = listed.size();
     for (std::size_t i = 0; i < count;) {
         Particles& ps = *effects[i];
-        if (!ps.IsPlaying() || !ps.owner_->ActiveInHierarchy()) {
+        const bool mine = ps.clock_ == &particleClock_;
+        if (mine && newStep) ps.CatchUp();
+        if (!ps.playing_ || !ps.owner_->ActiveInHierarchy()) {
             ps.Unlist();
             effects = listed.data();
             count = listed.size();
@@ -31,18 +32,36 @@ void Engine::ForPlayingParticles(Step step) {
             ps.root_ = &ps.owner_->Root();
             ps.rootStamp_ = moves;
         }
-        if (ps.root_ == root) step(ps);
+        if (ps.root_ == root && !mine) {
+            ps.Detach();
+            ps.clock_ = &particleClock_;
+            ps.syncedAt_ = particleClock_.frames;
+        } else if (ps.root_ != root && mine) {
+            ps.Detach();
+        }
     }
+    particleClock_.step = deltaTime;
+    particleListings_ = Particles::Listings();
+    particleMoves_ = moves;
 }
 
-void Engine::AdvanceParticles(float deltaTime) {
-    ForPlayingParticles([deltaTime](Particles& ps) { ps.Advance(deltaTime); });
+void Engine::AdvanceParticles(std::int64_t frames, float deltaTime) {
+    // Most frames change nothing of which effects play where, nor the step: they only count.
+    if (deltaTime != particleClock_.step || Particles::Listings() != particleListings_ ||
+        Node::TreeMoves() != particleMoves_) {
+        ReviewParticles(deltaTime);
+    }
+    particleClock_.frames += frames;
 }
 
 Engine::Engine()
     : root_(std::make_unique<Node>("")), graveyard_(std::make_unique<Node>("destroyed")) {}
 
 Engine::~Engine() {
+    // Effects moved out of this engine's tree may still owe its frames: they take them now.
+    for (Particles* ps : Particles::Listed()) {
+        if (ps->clock_ == &particleClock_) ps->Detach();
+    }
     // Behaviours unregister from the scheduler as the tree goes, so the tree goes first.
     graveyard_->DestroyChildren();
     root_->DestroyChildren();
@@ -54,7 +73,7 @@ void Engine::Frame(float realSeconds, bool looks) {
     inFrame_ = true;
     queue.Drain();
     scheduler.RunUpdates(looks);
-    AdvanceParticles(clock.DeltaTime());
+    AdvanceParticles(1, clock.DeltaTime());
     scheduler.RunSteps();
     inFrame_ = false;
     EmptyGraveyard();
@@ -72,8 +91,7 @@ void Engine::SkipFrames(std::int64_t frames, float realSeconds) {
     inFrame_ = true;
     const float deltaTime = clock.DeltaTime();
     scheduler.SkipFrames(frames, deltaTime);
-    ForPlayingParticles(
-        [frames, deltaTime](Particles& ps) { ps.AdvanceFrames(frames, deltaTime); });
+    AdvanceParticles(frames, deltaTime);
     inFrame_ = false;
     EmptyGraveyard();
 }

@@ -91,16 +91,21 @@ class Engine {
     void BuildScene(Scene& scene);
     void DestroyNow(Node& node);
     void EmptyGraveyard();
-    void AdvanceParticles(float deltaTime);
-    // Calls `step` for every playing effect on an active node of this engine's tree.
-    template <class Step>
-    void ForPlayingParticles(Step step);
+    // Lets `frames` frames of particle time pass: the effects of this engine's tree owe them.
+    void AdvanceParticles(std::int64_t frames, float deltaTime);
+    // Settles which listed effects owe this engine's frames, after the list, the tree or the
+    // step changed.
+    void ReviewParticles(float deltaTime);
 
     std::unique_ptr<Node> root_;
     // Nodes destroyed during the frame wait here, outside the tree, for the frame's end.
     std::unique_ptr<Node> graveyard_;
     std::vector<Scene> scenes_;
     bool inFrame_ = false;
+    ParticleClock particleClock_;
+    // The list entries and tree moves as of the last review of the effects.
+    std::uint64_t particleListings_ = 0;
+    std::uint64_t particleMoves_ = 0;
     bool quitRequested_ = false;
     std::string quitReason_;
 

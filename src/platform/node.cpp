@@ -108,8 +108,15 @@ void Node::ShowInHierarchy(bool shown) {
     for (Behaviour* b : attached_) {
         if (b->enabled) b->ActivityChanged();
     }
-    // A playing effect left the engine's list while hidden.
-    if (shown && particles_ && particles_->IsPlaying()) particles_->List();
+    // A hidden effect keeps no time: it takes the frames it owes and leaves the engine's list
+    // until it shows again.
+    if (particles_) {
+        if (!shown) {
+            particles_->Unlist();
+        } else if (particles_->IsPlaying()) {
+            particles_->List();
+        }
+    }
     // A child switched off itself stays out of the hierarchy either way; an active one takes
     // the state of this node. A plain leaf takes it without a call.
     for (const auto& c : children_) {

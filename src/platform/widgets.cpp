@@ -17,30 +17,35 @@ TapSwitch& TapSwitch::operator=(bool on) {
 Particles::Particles(const Particles& other)
     : duration(other.duration),
       looping(other.looping),
-      playing_(other.playing_),
-      elapsed_(other.elapsed_),
+      playing_(other.IsPlaying()),
+      elapsed_(other.Elapsed()),
       playCount_(other.playCount_) {}
 
 Particles& Particles::operator=(const Particles& other) {
     duration = other.duration;
     looping = other.looping;
-    playing_ = other.playing_;
-    elapsed_ = other.elapsed_;
+    playing_ = other.IsPlaying();
+    elapsed_ = other.Elapsed();
     playCount_ = other.playCount_;
+    // The state taken over replaces whatever this effect owed.
+    if (clock_) syncedAt_ = clock_->frames;
     return *this;
 }
 
 Particles::~Particles() {
+    clock_ = nullptr;
     Unlist();
 }
 
 void Particles::List() {
     if (listed_ || !owner_) return;
     listed_ = true;
+    ++listings_;
     Listed().push_back(this);
 }
 
 void Particles::Unlist() {
+    Detach();
     if (!listed_) return;
     listed_ = false;
     std::vector<Particles*>& listed = Listed();
@@ -50,7 +55,20 @@ void Particles::Unlist() {
     }
 }
 
+void Particles::CatchUpNow() const {
+    const std::int64_t frames = clock_->frames - syncedAt_;
+    syncedAt_ = clock_->frames;
+    AddFrames(frames, clock_->step);
+}
+
+void Particles::Detach() const {
+    CatchUp();
+    clock_ = nullptr;
+}
+
 void Particles::Play() {
+    // The time owed from before starts again from nothing.
+    if (clock_) syncedAt_ = clock_->frames;
     playing_ = true;
     elapsed_ = 0.0f;
     ++playCount_;
@@ -58,11 +76,12 @@ void Particles::Play() {
 }
 
 void Particles::Stop() {
+    CatchUp();
     playing_ = false;
 }
 
-void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
-    // The same additions as one Advance per frame, on a local copy of the time; four frames a
+void Particles::AddFrames(std::int64_t frames, float deltaTime) const {
+    // The same additions as one frame at a time, on a local copy of the time; four frames a
     // round, which halves the loop's own upkeep.
     if (!playing_) return;
     float elapsed = elapsed_;
@@ -90,6 +109,7 @@ void Particles::AdvanceFrames(std::int64_t frames, float deltaTime) {
 }
 
 std::int64_t Particles::AdvancesUntilStopped(float deltaTime, std::int64_t horizon) const {
+    CatchUp();
     if (!playing_) return 0;
     if (looping) return horizon;
     float elapsed = elapsed_;

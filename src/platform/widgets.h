@@ -85,10 +85,20 @@ struct Button {
     SelectionState State() const { return interactable ? visualState : SelectionState::disabled; }
 };
 
+// The particle time an engine owes the effects of its tree: how many frames have passed and
+// the step of each. Effects read it to catch up when somebody looks at them.
+struct ParticleClock {
+    std::int64_t frames = 0;
+    float step = 0.0f;
+};
+
 // A particle effect: headless it only keeps time, so that pools know which effects are busy.
-// An effect that has been played is listed until it stops, so that the engine advances the
+// An effect that has been played is listed until it stops, so that the engine finds the
 // playing ones without walking the scene. One whose node is hidden leaves the list too (it
-// does not advance while hidden) and its node lists it again when it shows.
+// does not advance while hidden) and its node lists it again when it shows. A listed effect
+// on a shown node of an engine's tree owes that engine's frames instead of adding them one by
+// one; whatever reads or changes its state first adds them, with the same float additions in
+// the same order, so that it looks exactly as if it had been advanced frame by frame.
 class Particles {
   public:
     Particles() = default;
@@ -102,18 +112,25 @@ class Particles {
 
     void Play();
     void Stop();
-    bool IsPlaying() const { return playing_; }
-    float Elapsed() const { return elapsed_; }
+    bool IsPlaying() const {
+        CatchUp();
+        return playing_;
+    }
+    float Elapsed() const {
+        CatchUp();
+        return elapsed_;
+    }
     int PlayCount() const { return playCount_; }
-    // Runs once a frame for effects on active nodes; a non-looping effect stops at its end.
-    // Kept here so that the engine's pass over the playing effects inlines it.
+    // One frame of time; a non-looping effect stops at its end.
     void Advance(float deltaTime) {
-        if (!playing_) return;
-        elapsed_ += deltaTime;
-        if (!looping && elapsed_ >= duration) playing_ = false;
+        CatchUp();
+        AddFrames(1, deltaTime);
     }
     // The same as `frames` calls of Advance(deltaTime).
-    void AdvanceFrames(std::int64_t frames, float deltaTime);
+    void AdvanceFrames(std::int64_t frames, float deltaTime) {
+        CatchUp();
+        AddFrames(frames, deltaTime);
+    }
     // How many Advance(deltaTime) calls a playing effect has left before it stops (the
     // stopping one included), at most `horizon`; 0 when it is not playing.
     std::int64_t AdvancesUntilStopped(float deltaTime, std::int64_t horizon) const;
@@ -125,17 +142,34 @@ class Particles {
         static std::vector<Particles*> listed;
         return listed;
     }
+    // Counts every entry into the list, so that an engine can tell when to look at it again.
+    static std::uint64_t Listings() { return listings_; }
 
   private:
     friend class Engine;
     friend class Node;
     void List();
+    // Leaves the list and the engine's time, with the frames owed so far added.
     void Unlist();
-    bool playing_ = false;
-    float elapsed_ = 0.0f;
+    // Adds the frames owed to the engine's clock, if any.
+    void CatchUp() const {
+        if (clock_ && clock_->frames != syncedAt_) CatchUpNow();
+    }
+    void CatchUpNow() const;
+    void Detach() const;
+    // The frames added one by one, on the state as it stands.
+    void AddFrames(std::int64_t frames, float deltaTime) const;
+
+    static inline std::uint64_t listings_ = 0;
+    // Written when owed frames are caught up, which reading may do.
+    mutable bool playing_ = false;
+    mutable float elapsed_ = 0.0f;
     int playCount_ = 0;
     Node* owner_ = nullptr;
     bool listed_ = false;
+    // The engine's clock whose frames the effect owes since `syncedAt_`; null when it owes none.
+    mutable const ParticleClock* clock_ = nullptr;
+    mutable std::int64_t syncedAt_ = 0;
     // The top of the owner's tree as last found, while Node::TreeMoves() is still `rootStamp_`
     // (only a move to another parent changes a node's tree).
     const Node* root_ = nullptr;
