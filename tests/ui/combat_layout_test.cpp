@@ -35,8 +35,8 @@ TEST(CombatLayout, FloatingNumbersRiseFromOverTheirTileOrTheHero) {
         NodeRef number;
         const Node* over;
     };
-    for (const Shown& shown : {Shown{"pool", nodes.hitInfos.front(), &tile},
-                               Shown{"hero", nodes.heroHitInfo, hero}}) {
+    for (const Shown& shown :
+         {Shown{"pool", nodes.hitInfos.front(), &tile}, Shown{"hero", nodes.heroHitInfo, hero}}) {
         SCOPED_TRACE(shown.name);
         HitInfo info = Wired(shown.number);
         info.Go(shown.over, 7, "", true, Color::White(), false);
@@ -56,6 +56,18 @@ TEST(CombatLayout, FloatingNumbersRiseFromOverTheirTileOrTheHero) {
         for (int frame = 0; frame < 30; ++frame) engine.Frame(1.0f / 60.0f);
         EXPECT_FALSE(shown.number->ActiveSelf()) << "the number is free again";
     }
+}
+
+TEST(CombatLayout, TheLevelUpBannerFloatsUpOverTheHero) {
+    Engine engine;
+    CombatNodes nodes = BuildCombatLayout(engine, engine.Root());
+    ASSERT_NE(nodes.levelUpText, nullptr);
+    Node& banner = *nodes.levelUpText->node();
+    nodes.levelUpText->Go(true);
+    const Vec3 start = banner.WorldPosition();
+    for (int frame = 0; frame < 9; ++frame) engine.Frame(1.0f / 60.0f);
+    EXPECT_GT(banner.WorldPosition().y - start.y, 0.25f * kSceneUnit);
+    EXPECT_TRUE(banner.ActiveInHierarchy());
 }
 
 }  // namespace

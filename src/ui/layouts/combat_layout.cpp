@@ -39,7 +39,8 @@ Node& Label(Node& parent, const std::string& name, Vec3 at, int fontSize) {
 }
 
 // A floating number: the fight places the number's node over its tile or the hero, and the
-// fade floats the text up from there, by a tile over the fade (its curve is authored in tiles).
+// fade floats the text up from there, by a tile over the fade (the fades' curves are authored
+// in tiles).
 // Were the fade to move the number's node itself, its start would undo that placing.
 Node& FloatingNumber(Engine& engine, Node& parent, const std::string& name) {
     Node& hit = Hidden(parent, name);
@@ -94,6 +95,7 @@ void BuildHero(Engine& engine, Node& root, CombatNodes& out) {
     Node& levelUp = Hidden(hero, "LevelUpText");
     levelUp.AddText().text = "Level up!";
     auto& fade = levelUp.AddBehaviour<FadeMove>(engine);
+    fade.moveCurveY = Curve::Linear(0.0f, kSceneUnit);  // floats up by a tile over the hero
     fade.fadedTexts.push_back(NodeRef(levelUp));
     out.levelUpText = &fade;
 
