@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,12 +34,17 @@ CliRun RunAshgrove(const std::string& args) {
 }
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
+    // A folder of its own for each run, so that two builds' tests may run side by side.
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("ashgrove-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        std::string name =
+            (std::filesystem::temp_directory_path() /
+             ("ashgrove-cli-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-XXXXXX"))
+                .string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
